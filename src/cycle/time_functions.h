@@ -1,0 +1,12 @@
+// The time stamp of the current cycle and the time functions.
+#pragma once
+#include <ctime>
+
+namespace kalmo {
+
+// Local time of the last Zeit() call; every log and archive line uses it.
+extern struct tm ZeitHeute;
+
+void Zeit();
+
+}  // namespace kalmo

@@ -1,0 +1,21 @@
+// Code page 437 inside, Unicode only at the glass: the conversions.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace kalmo::platform {
+
+// The Unicode character of a CP437 byte as text: control bytes stay controls.
+char32_t Cp437ZuUnicode(unsigned char c);
+// The glyph a screen cell shows for a CP437 byte (0x01 is a smiley, 0x7F a house).
+char32_t Cp437Glyphe(unsigned char c);
+// The CP437 byte of a Unicode character, or -1 when code page 437 has none.
+int UnicodeZuCp437(char32_t u);
+
+std::string Cp437ZuUtf8(std::string_view text);
+// Characters without a CP437 form become '?'.
+std::string Utf8ZuCp437(std::string_view text);
+// For standard output: UTF-8 when the locale is, else the bytes as they are.
+std::string Cp437ZuLocale(std::string_view text);
+
+}  // namespace kalmo::platform

@@ -1,0 +1,23 @@
+// DOS file names on a Linux file system: one resolver used by every open.
+#pragma once
+#include <cstdio>
+#include <string>
+
+namespace kalmo::platform {
+
+enum class PfadZweck {
+  Vorhanden,  // read, append, existence test: components matched without regard to case
+  Anlegen,    // create: the last component is used as given
+};
+
+// "\" becomes "/", a leading drive letter is dropped, device names map to
+// their devices; an empty result means the name cannot be opened.
+std::string DosPfad(const char* dos_name, PfadZweck zweck);
+
+// fopen through the resolver; "r", "a" modes look for an existing file.
+FILE* DateiOeffnen(const char* dos_name, const char* modus);
+
+// Directory search for a normal file.
+bool DateiVorhanden(const char* dos_name);
+
+}  // namespace kalmo::platform

@@ -1,0 +1,14 @@
+// SIGINT, SIGTERM and SIGHUP end the program in order at the next poll.
+#pragma once
+
+namespace kalmo::platform {
+
+void SignaleEinrichten();
+bool EndeAngefordert();
+
+// Called by every poll and wait: runs the handler once a signal has come.
+using EndeHandler = void (*)();
+void SetzeEndeHandler(EndeHandler handler);
+void EndePruefen();
+
+}  // namespace kalmo::platform

@@ -1,0 +1,98 @@
+#include "startup/startup.h"
+
+#include "cycle/archive.h"
+#include "cycle/time_functions.h"
+#include "logging/error_file.h"
+#include "logging/fatal_exit.h"
+#include "platform/console.h"
+#include "platform/dos_path.h"
+#include "platform/memory.h"
+#include "platform/signals.h"
+#include "startup/command_line.h"
+#include "startup/config_file.h"
+#include "startup/definition_lists.h"
+#include "startup/options.h"
+#include "startup/tables.h"
+
+namespace kalmo {
+namespace {
+
+constexpr const char* kModul = "KALMOMA";
+constexpr const char* kTrenner = "-----------------------------------------------\n";
+
+void SignalEnde() { ppexit(kModul, __LINE__, PPEXIT_NORMAL, nullptr); }
+
+void FreispeicherZeile(const char* format) {
+  uint64_t frei = platform::FreierSpeicher();
+  print(format, static_cast<unsigned long>(frei), static_cast<long>(frei >> 10));
+}
+
+}  // namespace
+
+void KalmoMain(int argc, char** argv) {
+  platform::SignaleEinrichten();
+  platform::SetzeEndeHandler(SignalEnde);
+  CnfVoreinstellungen();
+
+  // 1, 2: initial state and the first time stamp.
+  StartBild = KEIN_BILD;
+  OptionenText.clear();
+  Zeit();
+
+  // 3 to 7: configuration, error file, printer, echo, binary archive.
+  CnfNameAusKommandozeile(argc, argv);
+  CnfLesenOderAnlegen();
+  OpenCloseFehlerFile();
+  OpenCloseDrucker();
+  AusgabeCNF();
+  ArchivFile2 = platform::DateiOeffnen(archiv2_file, "wb");
+  if (!ArchivFile2) ppexit(kModul, __LINE__, PPEXIT_FILE, archiv2_file);
+
+  // 8 to 11: switches and the start picture.
+  switch (SchalterAuswerten(argc, argv)) {
+    case 1:
+      HilfeAusgeben();
+      std::exit(0);
+    case 2:
+      TestHilfeAusgeben();
+      std::exit(0);
+    default:
+      break;
+  }
+
+  // 12 to 16: font and driver.
+  ZeichensatzUndTreiber(argc, argv);
+  if (platform::DateiVorhanden(Treiber)) {
+    platform::KonsolePrintf("Es wird der Grafiktreiber: \"%s\" benutzt\n", Treiber);
+  } else {
+    platform::KonsolePrintf(
+        "Der Treiber: \"%s\"  ist nicht vorhanden.\nBitte wählen Sie einen richtigen "
+        "Grafiktreiber (.GTR)\n",
+        Treiber);
+    std::exit(0);
+  }
+
+  // 17 to 20: the tables.
+  platform::KonsolePrintf("Moment bitte... !\n\n");
+  if (OptionenText.empty()) {
+    print("Keine Option gewählt !\n");
+  } else {
+    print("Es wurden folgende Optionen gewählt: %s\n", OptionenText.c_str());
+  }
+  print("%s", kTrenner);
+  FreispeicherZeile("Freispeicher vor  Alloc(): $%08lx (%ld kB) \n");
+  SpeicherAlloc();
+  SpeicherInit();
+  FreispeicherZeile("Freispeicher nach Alloc(): $%08lx (%ld kB) \n");
+  print("%s", kTrenner);
+
+  // 21: the definition lists.
+  KksListeLesen();
+  KooListeLesen();
+  BilderListeLesen();
+
+  // The menu is not there yet: start-up ends here in order.
+  ppexit(kModul, __LINE__, PPEXIT_NORMAL, nullptr);
+}
+
+}  // namespace kalmo
