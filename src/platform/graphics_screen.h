@@ -1,6 +1,7 @@
 // The graphics screen in memory: one byte (a colour index) per pixel and a
 // palette of 256 entries, sized by the graphics driver. Row 0 is the top.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
