@@ -1,0 +1,10 @@
+#include "platform/graphics_mode.h"
+
+#include "platform/graphics_screen.h"
+
+namespace kalmo {
+
+void grafikan() { platform::SetzeGrafikModus(true); }
+void grafikaus() { platform::SetzeGrafikModus(false); }
+
+}  // namespace kalmo

@@ -1,0 +1,10 @@
+// Switching between text mode and graphics mode: the presenter shows the
+// graphics screen while graphics mode is on.
+#pragma once
+
+namespace kalmo {
+
+void grafikan();
+void grafikaus();
+
+}  // namespace kalmo
