@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -63,6 +64,27 @@ TEST(PsfFont, ConsoleFontsCoverCodePage437) {
   ASSERT_TRUE(PsfDateiLesen("/usr/share/consolefonts/default8x16.psf.gz", &s));
   EXPECT_EQ(16, s.hoehe);
   for (int c = 1; c < 256; ++c) EXPECT_GE(s.IndexFuer(Cp437Glyphe(static_cast<unsigned char>(c))), 0) << c;
+}
+
+}  // namespace
+}  // namespace kalmo::platform
+
+#include "platform/builtin_fonts.h"
+
+namespace kalmo::platform {
+namespace {
+
+// The glyph of 0xDB (full block) is all set; the glyph of ' ' is empty; 0x9B
+// (cent sign in code page 437, o-slash in 865) differs from the 865 font's.
+TEST(BuiltinFonts, ComposeCodePage437) {
+  ASSERT_TRUE(GlyphenVollstaendig());
+  for (int y = 0; y < 16; ++y) EXPECT_EQ(0xFF, Glyphen8x16()[0xDB * 16 + y]);
+  for (int y = 0; y < 8; ++y) EXPECT_EQ(0xFF, Glyphen8x8()[0xDB * 8 + y]);
+  for (int y = 0; y < 8; ++y) EXPECT_EQ(0, Glyphen8x8()[' ' * 8 + y]);
+  PsfSchrift cp865;
+  ASSERT_TRUE(PsfDateiLesen("/usr/share/consolefonts/cp865-8x8.psf.gz", &cp865));
+  EXPECT_NE(0, std::memcmp(cp865.Glyphe(0x9B), Glyphen8x8() + 0x9B * 8, 8));
+  EXPECT_EQ(0, std::memcmp(cp865.Glyphe('A'), Glyphen8x8() + 'A' * 8, 8));
 }
 
 }  // namespace
