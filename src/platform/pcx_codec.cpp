@@ -76,31 +76,38 @@ int PcxDekodieren(const uint8_t* d, size_t n, PcxBild* bild, PcxZeilenZiel ziel,
   *bild = b;
   const size_t ende = b.bits == 8 ? n - kPaletteEnde : n;
   const int l = b.ebenen * b.zeilen_bytes;
-  std::vector<uint8_t> zeile(static_cast<size_t>(l));
+  // Slack after the line lets short runs be filled eight bytes at a time.
+  std::vector<uint8_t> zeile(static_cast<size_t>(l) + 64);
   std::vector<uint8_t> pixel(b.bits == 8 ? 0 : static_cast<size_t>(b.breite));
   size_t pos = kKopf;
-  int lauf = 0;
+  int lauf = 0;  // the part of a run that belongs to the next line
   uint8_t wert = 0;
   for (int y = 0; y < b.hoehe; ++y) {
     uint8_t* z = zeile.data();
-    int i = 0;
+    int i = std::min(lauf, l);
+    std::memset(z, wert, static_cast<size_t>(i));
+    lauf -= i;
     while (i < l) {
-      if (lauf > 0) {
-        int teil = std::min(lauf, l - i);
-        std::memset(z + i, wert, static_cast<size_t>(teil));
-        i += teil;
-        lauf -= teil;
+      // Two bytes left at least: a run's count and value need no second check.
+      if (ende - pos < 2) {
+        if (pos >= ende || d[pos] >= 0xC0) return GFX_PCX_DATEN;
+        z[i++] = d[pos++];
         continue;
       }
-      if (pos >= ende) return GFX_PCX_DATEN;
-      uint8_t c = d[pos++];
-      if ((c & 0xC0) != 0xC0) {
-        z[i++] = c;
-        continue;
-      }
-      if (pos >= ende) return GFX_PCX_DATEN;
-      lauf = c & 0x3F;
-      wert = d[pos++];
+      // A literal byte is a run of one: no branch on the kind of token, and
+      // runs of up to eight bytes are one store.
+      const uint8_t c = d[pos];
+      const bool ist_lauf = c >= 0xC0;
+      const int n = ist_lauf ? (c & 0x3F) : 1;
+      const uint8_t v = ist_lauf ? d[pos + 1] : c;
+      pos += ist_lauf ? 2 : 1;
+      const int hier = std::min(n, l - i);
+      const uint64_t acht = uint64_t{0x0101010101010101} * v;
+      std::memcpy(z + i, &acht, 8);
+      for (int k = 8; k < hier; k += 8) std::memcpy(z + i + k, &acht, 8);
+      i += hier;
+      lauf = n - hier;
+      wert = v;
     }
     if (b.bits == 8) {
       ziel(kontext, y, z);
