@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -335,6 +336,40 @@ TEST(GraphicsFonts, RefusesMalformedFontFiles) {
   fehlerruecksetzen();
   ladezeichensatz("NIRGENDS.FNT");
   EXPECT_EQ(GFX_FONT_DATEI, fehlerrueckgabe());
+}
+
+}  // namespace
+}  // namespace kalmo
+
+namespace kalmo {
+namespace {
+
+// One scene of every text feature, compared with a stored picture:
+// system 0 and 1, modes (1, 0), (0, 0) and (1, 2), magnification.
+TEST(GraphicsGolden, TextSceneMatchesTheStoredPicture) {
+  const std::string golden = std::string(KALMO_SOURCE_DIR) + "/tests/data/text_scene.pcx";
+  std::string gespeichert = testing::DateiLesen(golden);
+  ArbeitsOrdner ordner;
+  testing::TreiberInstallieren(96, 64, 16, 6);
+  testing::SchirmFuellen(1);
+  skalierezeichenbereich(0, 2);
+  setzefarbe(14);
+  setzezeichendarstellung(1, 0);
+  text(2, 2, "Ab");  // system 0, near the bottom
+  setzezeichenparameter(2, 2);
+  setzefarbe(12);
+  setzezeichendarstellung(0, 0);
+  text(40, 44, "\x81g");  // "üg", magnified, near the top
+  setzekoordinatensystem(1);
+  setzezeichenparameter(1, 2);
+  setzefarbe(15);
+  setzezeichendarstellung(1, 2);
+  text(30, 24, "Kx");  // toggled over both
+  text(0, 56, "1.00");
+  speicherbereichpcx(0, 0, maxbreite(), maxhoehe(), "SCENE.PCX");
+  std::string jetzt = testing::DateiLesen("SCENE.PCX");
+  if (std::getenv("KALMO_GOLDEN_SCHREIBEN")) testing::DateiSchreiben(golden, jetzt);
+  EXPECT_EQ(gespeichert, jetzt) << "differs from " << golden;
 }
 
 }  // namespace

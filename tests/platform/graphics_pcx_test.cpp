@@ -131,7 +131,7 @@ TEST(PcxCodec, RefusesMalformedFilesWithoutReadingPastTheEnd) {
   for (const auto& f : faelle) {
     // An exact-size heap copy so that a read past the end is caught by ASan.
     std::unique_ptr<uint8_t[]> genau(new uint8_t[f.d.size() + 1]);
-    std::memcpy(genau.get(), f.d.data(), f.d.size());
+    if (!f.d.empty()) std::memcpy(genau.get(), f.d.data(), f.d.size());
     PcxBild info;
     Bild b;
     b.breite = 20;
