@@ -31,7 +31,9 @@ std::vector<uint8_t> BeispielBild(int w, int h) {
   return p;
 }
 
-void Verwerfen(void* k, int, const uint8_t* pixel) { *static_cast<uint8_t*>(k) ^= pixel[0]; }
+void Verwerfen(void* k, int, const uint8_t* pixel) {
+  *static_cast<uint8_t*>(k) ^= pixel[0];
+}
 
 void BM_PcxDekodieren1024x768(benchmark::State& state) {
   auto pixel = BeispielBild(1024, 768);

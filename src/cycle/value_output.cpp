@@ -41,7 +41,9 @@ void Vgprintf(int x, int y, const char* format, va_list args) {
   Zeichnen(x, y, puffer);
 }
 
-bool Marke(uint16_t id) { return MnuMarker(id, MNU_LESEN) != 0; }
+bool Marke(uint16_t id) {
+  return MnuMarker(id, MNU_LESEN) != 0;
+}
 
 // A value text of more than ten characters is not drawn; the first time in a
 // run that is logged.
@@ -73,11 +75,11 @@ int MesswertFarbe(int j, int k, const KooSatz& koo) {
   const int typ = Kuerzel[k]->Typ;
   const bool log = Flag & FLAG_F;
   if ((s & UEBEROPG) && (s & UNTERUPG))
-    printz(kModul, __LINE__, "FEHLER: Farbe 'OPG+UPG' ??? bei Kanal= %d Type= %d Status= %04x\n",
-           k, typ, s);
+    printz(kModul, __LINE__, "FEHLER: Farbe 'OPG+UPG' ??? bei Kanal= %d Type= %d Status= %04x\n", k,
+           typ, s);
   if ((s & UEBEROIG) && (s & UNTERUIG))
-    printz(kModul, __LINE__,
-           "FEHLER: Farbe 'OIG+UIG' ??? bei Kanal= %d Type= %d Status= $%04x\n", k, typ, s);
+    printz(kModul, __LINE__, "FEHLER: Farbe 'OIG+UIG' ??? bei Kanal= %d Type= %d Status= $%04x\n",
+           k, typ, s);
   if (s & GUT) return koo.Farbe[j];
   int farbe = koo.Farbe[j];
   if (s & UEBEROPG) {
@@ -89,20 +91,20 @@ int MesswertFarbe(int j, int k, const KooSatz& koo) {
   if (s & UEBEROIG) {
     farbe = koo.FarbeOIG[j];
     if (log)
-      printz(kModul, __LINE__, "FarbeOIG[%d]=%d Kanal= %d Type= %d Status= $%04x\n", j, farbe,
-             k, typ, s);
+      printz(kModul, __LINE__, "FarbeOIG[%d]=%d Kanal= %d Type= %d Status= $%04x\n", j, farbe, k,
+             typ, s);
   }
   if (s & UNTERUPG) {
     farbe = koo.FarbeUPG[j];
     if (log)
-      printz(kModul, __LINE__, "FarbeUPG[%d]=%d Kanal= %d Type= %d Status= $%04x\n", j, farbe,
-             k, typ, s);
+      printz(kModul, __LINE__, "FarbeUPG[%d]=%d Kanal= %d Type= %d Status= $%04x\n", j, farbe, k,
+             typ, s);
   }
   if (s & UNTERUIG) {
     farbe = koo.FarbeUIG[j];
     if (log)
-      printz(kModul, __LINE__, "FarbeUIG[%d]=%d Kanal= %d Type= %d Status= $%04x\n", j, farbe,
-             k, typ, s);
+      printz(kModul, __LINE__, "FarbeUIG[%d]=%d Kanal= %d Type= %d Status= $%04x\n", j, farbe, k,
+             typ, s);
   }
   return farbe;
 }
@@ -122,7 +124,9 @@ int MeldungFarbe(int j, int k, const KooSatz& koo) {
   return farbe;
 }
 
-bool BildMitKoordinaten(int bild) { return bild >= 0 && bild < MAX_FILES && Koo[bild]; }
+bool BildMitKoordinaten(int bild) {
+  return bild >= 0 && bild < MAX_FILES && Koo[bild];
+}
 
 }  // namespace
 

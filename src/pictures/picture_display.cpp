@@ -24,7 +24,9 @@ const char* const HilfsBilder[ANZAHL_HILFSBILDER] = {
 
 namespace {
 
-bool ZeichensatzDateiBenutzen() { return (Flag & (FLAG_ZEICHEN | FLAG_FONT_NICHT_8X8)) != 0; }
+bool ZeichensatzDateiBenutzen() {
+  return (Flag & (FLAG_ZEICHEN | FLAG_FONT_NICHT_8X8)) != 0;
+}
 
 // Graphics on, and colour, display mode, text area and origin for a picture.
 void GrafikEinrichten() {
@@ -114,8 +116,8 @@ int BildAufschalten(uint16_t n) {
         printz(kModul, __LINE__, "Das Bild %d:File: '%s' wurde konvertiert !\n", n, bild->Name);
       if (Test & TEST_T8_1) {
         bild->Name[0] = '~';
-        printz(kModul, __LINE__, "Das Bild %d:File: '%s' wurde neu konvertiert gespeichert !\n",
-               n, bild->Name);
+        printz(kModul, __LINE__, "Das Bild %d:File: '%s' wurde neu konvertiert gespeichert !\n", n,
+               bild->Name);
         speicherbereichpcx(0, 0, maxbreite(), maxhoehe(), bild->Name);
         FehlerCodeProgramm(kModul, __LINE__);
       }

@@ -11,8 +11,12 @@
 namespace kalmo::platform {
 namespace {
 
-bool Planar(int klasse) { return klasse == 6 || klasse == 7; }
-int PlanarZeile(int breite) { return (breite + 7) / 8 + 1; }
+bool Planar(int klasse) {
+  return klasse == 6 || klasse == 7;
+}
+int PlanarZeile(int breite) {
+  return (breite + 7) / 8 + 1;
+}
 size_t PlanarEbene(int breite, int hoehe) {
   size_t n = static_cast<size_t>(PlanarZeile(breite)) * hoehe;
   return (n + 63) / 64 * 64;
@@ -99,8 +103,8 @@ void setzedeckungsmodus(int modus) {
 
 void blendebereichein(const GrafikBereich* bereich, int x, int y) {
   if (!bereich || bereich->breite <= 0 || bereich->hoehe <= 0 ||
-      (!bereich->daten && bereich->eigen.size() <
-                              BereichGroesse(bereich->klasse, bereich->breite, bereich->hoehe)))
+      (!bereich->daten &&
+       bereich->eigen.size() < BereichGroesse(bereich->klasse, bereich->breite, bereich->hoehe)))
     return KitFehler(GFX_BEREICH);
   auto& schirm = platform::GrafikSchirm();
   const int modus = Kit().deckung;

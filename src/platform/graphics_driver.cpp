@@ -137,15 +137,29 @@ int installiere(const char* treiber_datei) {
   return 0;
 }
 
-void deinstalliere() { Kit().installiert = false; }
+void deinstalliere() {
+  Kit().installiert = false;
+}
 
-int maxbreite() { return Kit().breite - 1; }
-int maxhoehe() { return Kit().hoehe - 1; }
-int maxfarbe() { return Kit().farben - 1; }
-int treiberindex() { return Kit().klasse; }
+int maxbreite() {
+  return Kit().breite - 1;
+}
+int maxhoehe() {
+  return Kit().hoehe - 1;
+}
+int maxfarbe() {
+  return Kit().farben - 1;
+}
+int treiberindex() {
+  return Kit().klasse;
+}
 
-int fehlerrueckgabe() { return Kit().fehler; }
-void fehlerruecksetzen() { Kit().fehler = 0; }
+int fehlerrueckgabe() {
+  return Kit().fehler;
+}
+void fehlerruecksetzen() {
+  Kit().fehler = 0;
+}
 
 void setzefarbe(int farbe) {
   if (farbe < 0 || farbe > maxfarbe()) return KitFehler(GFX_FARBE_UNGUELTIG);

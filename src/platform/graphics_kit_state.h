@@ -44,14 +44,18 @@ struct KitZustand {
 };
 
 KitZustand& Kit();
-inline void KitFehler(int nummer) { Kit().fehler = nummer; }
+inline void KitFehler(int nummer) {
+  Kit().fehler = nummer;
+}
 const KitSchrift& AktiveSchrift();
 // The built-in set and no loaded fonts (a new driver).
 void SchriftenZuruecksetzen();
 
 // Device row of a point's y in the current system, and of the far edge of
 // something h pixels tall anchored there.
-inline int GeraeteZeile(int y) { return Kit().system == 0 ? Kit().hoehe - 1 - y : y; }
+inline int GeraeteZeile(int y) {
+  return Kit().system == 0 ? Kit().hoehe - 1 - y : y;
+}
 // Top device row of something h rows tall anchored at y.
 inline int ObereZeile(int y, int h) {
   return Kit().system == 0 ? Kit().hoehe - 1 - y - (h - 1) : y;

@@ -41,8 +41,8 @@ int DateiLesen(const char* datei, std::vector<uint8_t>* inhalt) {
 
 // The visible part of a picture drawn with its top left at device (x0, y0).
 struct Ziel {
-  int x0, y0;         // picture position on the screen
-  int l, o, w, h;     // visible rectangle on the screen
+  int x0, y0;              // picture position on the screen
+  int l, o, w, h;          // visible rectangle on the screen
   const uint8_t* tabelle;  // null: no conversion
   std::vector<uint8_t> pixel;
 };
@@ -107,7 +107,9 @@ void bildinformationpcx(PcxInfo* info, const char* datei) {
   info->ebenen = bild.ebenen;
 }
 
-void ladebereichpcx(int x, int y, const char* datei) { platform::PcxZeichnen(x, y, datei, false); }
+void ladebereichpcx(int x, int y, const char* datei) {
+  platform::PcxZeichnen(x, y, datei, false);
+}
 
 void pcxwandler(int x, int y, const char* datei) {
   platform::PcxZeichnen(x, y, datei, Kit().konvertierung);

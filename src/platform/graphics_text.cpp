@@ -58,8 +58,8 @@ void ZeichenZeichnen(const KitSchrift& f, uint8_t c, int x0, int y0, const Clip&
   const uint8_t* g = f.glyphen.data() + static_cast<size_t>(c) * f.bytes_pro_glyphe;
   const uint8_t farbe = static_cast<uint8_t>(k.farbe);
   const int modus = k.darstellung_b;
-  const bool ganz = x0 >= clip.x1 && y0 >= clip.y1 && x0 + zb - 1 <= clip.x2 &&
-                    y0 + zh - 1 <= clip.y2;
+  const bool ganz =
+      x0 >= clip.x1 && y0 >= clip.y1 && x0 + zb - 1 <= clip.x2 && y0 + zh - 1 <= clip.y2;
   if (ganz && f.breite == 8 && vx == 1) {
     // Eight pixels at a time.
     const uint64_t fg = uint64_t{0x0101010101010101} * farbe;
@@ -143,8 +143,7 @@ using platform::KitFehler;
 
 void setzezeichenparameter(int breite, int hoehe) {
   const auto& f = platform::AktiveSchrift();
-  if (breite < 1 || hoehe < 1 || breite * f.breite > Kit().breite ||
-      hoehe * f.hoehe > Kit().hoehe)
+  if (breite < 1 || hoehe < 1 || breite * f.breite > Kit().breite || hoehe * f.hoehe > Kit().hoehe)
     return KitFehler(GFX_ZEICHENPARAMETER);
   Kit().vergroesserung_x = breite;
   Kit().vergroesserung_y = hoehe;
@@ -156,8 +155,12 @@ void setzezeichendarstellung(int a, int b) {
   Kit().darstellung_b = b;
 }
 
-int zeichenzellenhoehe() { return platform::AktiveSchrift().hoehe * Kit().vergroesserung_y; }
-int zeichenzellenbreite() { return platform::AktiveSchrift().breite * Kit().vergroesserung_x; }
+int zeichenzellenhoehe() {
+  return platform::AktiveSchrift().hoehe * Kit().vergroesserung_y;
+}
+int zeichenzellenbreite() {
+  return platform::AktiveSchrift().breite * Kit().vergroesserung_x;
+}
 
 void text(int x, int y, const char* s) {
   const auto& k = Kit();
@@ -166,8 +169,12 @@ void text(int x, int y, const char* s) {
   platform::TextAb(px, platform::ObereZeile(py, zeichenzellenhoehe()), s);
 }
 
-void textxy(int x, int y, const char* s) { text(x, y, s); }
+void textxy(int x, int y, const char* s) {
+  text(x, y, s);
+}
 
-void textaufcursor(const char* s) { platform::TextAb(Kit().cursor_x, Kit().cursor_y, s); }
+void textaufcursor(const char* s) {
+  platform::TextAb(Kit().cursor_x, Kit().cursor_y, s);
+}
 
 }  // namespace kalmo

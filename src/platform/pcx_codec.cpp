@@ -11,7 +11,9 @@ namespace {
 constexpr size_t kKopf = 128;
 constexpr size_t kPaletteEnde = 769;  // 0x0C and 256 RGB triples
 
-int Wort(const uint8_t* d, size_t i) { return d[i] | (d[i + 1] << 8); }
+int Wort(const uint8_t* d, size_t i) {
+  return d[i] | (d[i + 1] << 8);
+}
 
 void WortSetzen(std::vector<uint8_t>& d, size_t i, int w) {
   d[i] = static_cast<uint8_t>(w & 0xFF);
@@ -41,7 +43,8 @@ int PcxKopfLesen(const uint8_t* d, size_t n, PcxBild* bild) {
   b.ebenen = d[65];
   int xmin = Wort(d, 4), ymin = Wort(d, 6), xmax = Wort(d, 8), ymax = Wort(d, 10);
   b.zeilen_bytes = Wort(d, 66);
-  bool bekannt = (b.bits == 1 && (b.ebenen == 1 || b.ebenen == 4)) || (b.bits == 8 && b.ebenen == 1);
+  bool bekannt =
+      (b.bits == 1 && (b.ebenen == 1 || b.ebenen == 4)) || (b.bits == 8 && b.ebenen == 1);
   if (!bekannt) return GFX_PCX_KOPF;
   b.breite = xmax - xmin + 1;
   b.hoehe = ymax - ymin + 1;
@@ -69,8 +72,7 @@ int PcxKopfLesen(const uint8_t* d, size_t n, PcxBild* bild) {
   return 0;
 }
 
-int PcxDekodieren(const uint8_t* d, size_t n, PcxBild* bild, PcxZeilenZiel ziel,
-                  void* kontext) {
+int PcxDekodieren(const uint8_t* d, size_t n, PcxBild* bild, PcxZeilenZiel ziel, void* kontext) {
   PcxBild b;
   if (int f = PcxKopfLesen(d, n, &b)) return f;
   *bild = b;
@@ -129,8 +131,8 @@ int PcxDekodieren(const uint8_t* d, size_t n, PcxBild* bild, PcxZeilenZiel ziel,
   return 0;
 }
 
-std::vector<uint8_t> PcxKodieren(const uint8_t* pixel, int breite, int hoehe,
-                                 const Farbe* palette, bool acht_bit) {
+std::vector<uint8_t> PcxKodieren(const uint8_t* pixel, int breite, int hoehe, const Farbe* palette,
+                                 bool acht_bit) {
   std::vector<uint8_t> aus(kKopf, 0);
   const int bits = acht_bit ? 8 : 1;
   const int ebenen = acht_bit ? 1 : 4;

@@ -41,7 +41,7 @@ int PcxDekodieren(const uint8_t* daten, size_t laenge, PcxBild* bild, PcxZeilenZ
 // A PCX file of breite x hoehe colour indices (row by row from the top):
 // with acht_bit 8 bits and the 256-colour palette, else four planes and the
 // first 16 palette entries (every index must then be below 16).
-std::vector<uint8_t> PcxKodieren(const uint8_t* pixel, int breite, int hoehe,
-                                 const Farbe* palette, bool acht_bit);
+std::vector<uint8_t> PcxKodieren(const uint8_t* pixel, int breite, int hoehe, const Farbe* palette,
+                                 bool acht_bit);
 
 }  // namespace kalmo::platform

@@ -8,6 +8,7 @@
 
 #include "../platform/graphics_test_support.h"
 #include "cycle/status_bits.h"
+#include "cycle/time_functions.h"
 #include "platform/graphics_kit.h"
 #include "platform/graphics_screen.h"
 #include "platform/menu_toolkit.h"
@@ -20,9 +21,9 @@ namespace {
 using testing::ArbeitsOrdner;
 using testing::FehlerProtokoll;
 
-const MNU_ITEM kAnzeigen[] = {{200, "#Anzeigen", ""}, {201, "#Kanäle", ""}, {202, "#Zeit", ""},
-                              {203, "#Infozeile", ""}, {206, "#Name", ""},  {207, "#Text", ""},
-                              {208, "#Einheit", ""},  {0, nullptr, nullptr}};
+const MNU_ITEM kAnzeigen[] = {{200, "#Anzeigen", ""},  {201, "#Kanäle", ""}, {202, "#Zeit", ""},
+                              {203, "#Infozeile", ""}, {206, "#Name", ""},   {207, "#Text", ""},
+                              {208, "#Einheit", ""},   {0, nullptr, nullptr}};
 
 class ValueOutput : public ::testing::Test {
  protected:
@@ -109,10 +110,10 @@ TEST_F(ValueOutput, ColourFollowsTheBand) {
     uint16_t status;
     uint8_t farbe;
   } faelle[] = {
-      {TYP_MESSWERT, GUT | UEBEROPG, 10},       {TYP_MESSWERT, UNTERUIG | UNTERUPG, 13},
-      {TYP_MESSWERT, UNTERUPG, 9},              {TYP_MESSWERT, UEBEROIG | UEBEROPG, 12},
-      {TYP_MESSWERT, UEBEROPG, 14},             {TYP_SKALIERT, 0, 10},
-      {TYP_MELDUNG, MELDUNGEIN, 14},            {TYP_MELDUNG, MELDUNGAUS, 9},
+      {TYP_MESSWERT, GUT | UEBEROPG, 10}, {TYP_MESSWERT, UNTERUIG | UNTERUPG, 13},
+      {TYP_MESSWERT, UNTERUPG, 9},        {TYP_MESSWERT, UEBEROIG | UEBEROPG, 12},
+      {TYP_MESSWERT, UEBEROPG, 14},       {TYP_SKALIERT, 0, 10},
+      {TYP_MELDUNG, MELDUNGEIN, 14},      {TYP_MELDUNG, MELDUNGAUS, 9},
       {TYP_UNDEFINIERT, UEBEROIG, 13},
   };
   for (const auto& f : faelle) {
@@ -193,6 +194,52 @@ TEST_F(ValueOutput, OverlongFormattedTextIsCutToTheBuffer) {
   setzezeichenparameter(1, 1);
   gprintf(0, 200, "%s", lang.c_str());
   EXPECT_EQ((70 + 68) * 64, testing::PixelAnzahl(15));
+}
+
+}  // namespace
+}  // namespace kalmo
+
+namespace kalmo {
+namespace {
+
+// Pixels a text leaves on an empty screen.
+long Gezeichnet(int x, int y, const std::string& t) {
+  testing::SchirmFuellen(0);
+  text(x, y, t.c_str());
+  return 640 * 480 - testing::PixelAnzahl(0);
+}
+
+// The fixed places of the program's lines show their text whole on 640 x 480
+// in both coordinate systems: nothing is clipped compared with the middle.
+TEST(FixedPlaces, TextsAtTheirPlacesAreWholeOn640x480) {
+  ArbeitsOrdner ordner;
+  testing::TreiberInstallieren(640, 480, 16, 6);
+  skalierezeichenbereich(0, 2);
+  setzefarbe(15);
+  const std::string zeile(60, '\xDB');
+  struct Ort {
+    int x, y, breite, hoehe;
+  } orte[] = {{5, 5, 1, 2},   {1, 479 - 15, 1, 2}, {10, 10, 2, 2},
+              {20, 20, 2, 2}, {30, 30, 2, 2},      {30, 30, 2, 2}};
+  for (int system : {0, 1}) {
+    setzekoordinatensystem(system);
+    for (const auto& o : orte) {
+      setzezeichenparameter(o.breite, o.hoehe);
+      std::string t = zeile.substr(0, (639 - o.x) / (8 * o.breite));
+      EXPECT_EQ(Gezeichnet((640 - 8 * o.breite * static_cast<int>(t.size())) / 2, 240, t),
+                Gezeichnet(o.x, o.y, t))
+          << "system " << system << " at " << o.x << "," << o.y;
+    }
+    // The clock, in the size a value output leaves behind.
+    setzezeichenparameter(1, 2);
+    testing::SchirmFuellen(0);
+    ZeitIGAusgabe();
+    long uhr = 640 * 480 - testing::PixelAnzahl(0);
+    char erwartet[40];
+    std::snprintf(erwartet, sizeof erwartet, "Zeit:  %02d:%02d:%02d", ZeitHeute.tm_hour,
+                  ZeitHeute.tm_min, ZeitHeute.tm_sec);
+    EXPECT_EQ(Gezeichnet(200, 240, erwartet), uhr) << "clock in system " << system;
+  }
 }
 
 }  // namespace

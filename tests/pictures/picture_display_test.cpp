@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../platform/graphics_test_support.h"
 #include "logging/graphics_error_check.h"
 #include "platform/graphics_errors.h"
 #include "platform/graphics_kit.h"
@@ -15,7 +16,6 @@
 #include "startup/command_line.h"
 #include "startup/options.h"
 #include "startup/tables.h"
-#include "../platform/graphics_test_support.h"
 
 namespace kalmo {
 namespace {

@@ -1,3 +1,5 @@
+#include "platform/graphics_kit.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -5,11 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "graphics_test_support.h"
 #include "platform/builtin_fonts.h"
 #include "platform/graphics_errors.h"
-#include "platform/graphics_kit.h"
 #include "platform/graphics_screen.h"
-#include "graphics_test_support.h"
 
 namespace kalmo {
 namespace {
@@ -35,8 +36,8 @@ TEST(GraphicsDriver, ShippedDriversGiveTheirScreens) {
   struct Fall {
     const char* datei;
     int breite, hoehe, farben, klasse;
-  } faelle[] = {{"VGA.GTR", 640, 480, 16, 6}, {"VGA256.GTR", 640, 480, 256, 8},
-                {"EGA.GTR", 640, 350, 16, 4}};
+  } faelle[] = {
+      {"VGA.GTR", 640, 480, 16, 6}, {"VGA256.GTR", 640, 480, 256, 8}, {"EGA.GTR", 640, 350, 16, 4}};
   for (const auto& f : faelle) {
     std::string pfad = std::string(KALMO_SOURCE_DIR) + "/demo/" + f.datei;
     ASSERT_EQ(0, installiere(pfad.c_str())) << f.datei;
@@ -56,8 +57,8 @@ TEST(GraphicsDriver, RefusesWhatIsNoDriverFile) {
       "",
       "Kalmo demo driver placeholder\n",
       "KALMO-GRAFIKTREIBER 2\nBREITE 640\nHOEHE 480\nFARBEN 16\nKLASSE 6\n",
-      "KALMO-GRAFIKTREIBER 1\nBREITE 640\nHOEHE 480\nFARBEN 16\n",           // class missing
-      gut + "KLASSE 7\n",                                                    // twice
+      "KALMO-GRAFIKTREIBER 1\nBREITE 640\nHOEHE 480\nFARBEN 16\n",  // class missing
+      gut + "KLASSE 7\n",                                           // twice
       "KALMO-GRAFIKTREIBER 1\nBREITE 0\nHOEHE 480\nFARBEN 16\nKLASSE 6\n",
       "KALMO-GRAFIKTREIBER 1\nBREITE 640\nHOEHE 65535\nFARBEN 16\nKLASSE 6\n",
       "KALMO-GRAFIKTREIBER 1\nBREITE 640\nHOEHE 480\nFARBEN 256\nKLASSE 6\n",  // planes hold 16
@@ -71,8 +72,9 @@ TEST(GraphicsDriver, RefusesWhatIsNoDriverFile) {
     EXPECT_EQ(-2, installiere("X.GTR")) << text;
   }
   EXPECT_EQ(-2, installiere("FEHLT.GTR"));
-  testing::DateiSchreiben("CRLF.GTR", "# comment\r\nKALMO-GRAFIKTREIBER 1\r\nbreite 320\r\n"
-                                      "HOEHE 200\r\nFARBEN 256\r\nKLASSE 9\r\n");
+  testing::DateiSchreiben("CRLF.GTR",
+                          "# comment\r\nKALMO-GRAFIKTREIBER 1\r\nbreite 320\r\n"
+                          "HOEHE 200\r\nFARBEN 256\r\nKLASSE 9\r\n");
   EXPECT_EQ(0, installiere("crlf.gtr"));
   EXPECT_EQ(319, maxbreite());
 }
@@ -116,7 +118,9 @@ TEST_F(GraphicsKit, MagnificationRepeatsEveryGlyphPixel) {
   setzezeichenparameter(3, 2);
   EXPECT_EQ(16, zeichenzellenhoehe());
   EXPECT_EQ(24, zeichenzellenbreite());
-  text(4, 10, "\xDB" "g");  // a full block, then a letter
+  text(4, 10,
+       "\xDB"
+       "g");  // a full block, then a letter
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 48; ++x) {
       uint8_t c = x < 24 ? 0xDB : 'g';
@@ -147,8 +151,8 @@ TEST_F(GraphicsKit, BothCoordinateSystemsAnchorAtTheCornerNearTheOrigin) {
   struct Fall {
     int system, x, y, dy;
     int obere_zeile;  // device row of the cell's top
-  } faelle[] = {{0, 5, 5, 0, 47 - 5 - 7}, {0, 5, 5, 2, 47 - 3 - 7},
-                {1, 5, 5, 0, 5},          {1, 5, 5, 2, 3}};
+  } faelle[] = {
+      {0, 5, 5, 0, 47 - 5 - 7}, {0, 5, 5, 2, 47 - 3 - 7}, {1, 5, 5, 0, 5}, {1, 5, 5, 2, 3}};
   for (const auto& f : faelle) {
     testing::SchirmFuellen(1);
     setzekoordinatensystem(f.system);

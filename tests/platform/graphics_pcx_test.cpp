@@ -60,8 +60,11 @@ TEST(PcxCodec, RoundTripsBothWrittenKinds) {
   struct Fall {
     int breite, hoehe, farben;
     bool acht_bit;
-  } faelle[] = {{1, 1, 2, true}, {13, 5, 256, true}, {64, 3, 256, true},
-                {9, 4, 16, false}, {17, 2, 16, false}};
+  } faelle[] = {{1, 1, 2, true},
+                {13, 5, 256, true},
+                {64, 3, 256, true},
+                {9, 4, 16, false},
+                {17, 2, 16, false}};
   auto pal = Palette();
   for (const auto& f : faelle) {
     auto pixel = Muster(f.breite, f.hoehe, f.farben);
@@ -81,8 +84,14 @@ TEST(PcxCodec, RoundTripsBothWrittenKinds) {
 TEST(PcxCodec, ReadsOneBitPicturesAndRunsAcrossLines) {
   // 16 x 2, one bit, bytes per line 2: the run 0xC4 0xF0 covers both lines.
   std::vector<uint8_t> d(128, 0);
-  d[0] = 0x0A; d[1] = 5; d[2] = 1; d[3] = 1;
-  d[8] = 15; d[10] = 1; d[65] = 1; d[66] = 2;
+  d[0] = 0x0A;
+  d[1] = 5;
+  d[2] = 1;
+  d[3] = 1;
+  d[8] = 15;
+  d[10] = 1;
+  d[65] = 1;
+  d[66] = 2;
   d.insert(d.end(), {0xC4, 0xF0});
   Bild b;
   PcxBild info;

@@ -74,7 +74,8 @@ void Bemalen(int farben) {
     for (int x = 0; x < s.breite; ++x)
       s.At(x, y) = static_cast<uint8_t>((x / 3 + y * 5 + (x * y) % 7) % farben);
   for (int i = 0; i < 256; ++i)
-    s.palette[i] = {static_cast<uint8_t>(i * 3), static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i)};
+    s.palette[i] = {static_cast<uint8_t>(i * 3), static_cast<uint8_t>(i),
+                    static_cast<uint8_t>(255 - i)};
 }
 
 TEST(PcxPillow, PillowReadsWhatKalmoWritesAndKalmoReadsWhatPillowWrites) {

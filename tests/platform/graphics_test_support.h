@@ -77,10 +77,11 @@ class FehlerProtokoll {
     return DateiLesen("Fehler.kal");
   }
 
- private:
 };
 
-inline uint8_t Pixel(int x, int zeile) { return platform::GrafikSchirm().At(x, zeile); }
+inline uint8_t Pixel(int x, int zeile) {
+  return platform::GrafikSchirm().At(x, zeile);
+}
 
 inline void SchirmFuellen(uint8_t farbe) {
   auto& s = platform::GrafikSchirm();
