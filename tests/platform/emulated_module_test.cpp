@@ -126,9 +126,9 @@ TEST_F(EmulatedModuleTest, PutsOutThePreviousWordsConversionMostSignificantBitFi
 }
 
 TEST_F(EmulatedModuleTest, TakesRtsOnlyOnRisingDtrEdges) {
-  WriteInputs("0 0 4.0 0 0 0 0 0\n");
+  WriteInputs("0 0 1.0 0 4.0 0 0 0\n");
   EmulierterModul m(inputs_);
-  const uint16_t word = 0xF79;  // selects input 2
+  const uint16_t word = 0xF75;  // selects input 4
   for (int i = 0; i < 12; ++i) {
     bool bit = (word >> i) & 1;
     m.SetzeRts(bit);
