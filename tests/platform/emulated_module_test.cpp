@@ -20,7 +20,7 @@ namespace {
 
 constexpr float kStep = 5.0f / 1023.0f;
 
-// Clocks one control word in as the module's data sheet shows it and
+// Clocks one control word in the way the module source does and
 // returns the twelve bits read back (true = a 1 bit, CTS clear).
 std::vector<bool> ClockWord(EmulierterModul& m, uint16_t word) {
   std::vector<bool> bits;
