@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -65,6 +66,9 @@ struct LeseFall {
   std::vector<std::string> schalter;
   bool korrekt_zeile;  // the "korrekt erzeugt" line is expected
 };
+void PrintTo(const LeseFall& f, std::ostream* os) {
+  *os << f.name;
+}
 
 // Codes 0 and 22 read the file alike; only 22 under -sim says so.
 const std::vector<LeseFall> kGelesen = {
@@ -124,6 +128,9 @@ struct FehlerFall {
   std::string optionen;  // of the sample program; empty: a program that cannot start
   const char* zeile;
 };
+void PrintTo(const FehlerFall& f, std::ostream* os) {
+  *os << f.name;
+}
 
 // Nothing is read or cleared: the previous cycle's values and status stay.
 const std::vector<FehlerFall> kNichtGelesen = {
@@ -177,6 +184,9 @@ struct FatalFall {
   std::string optionen;
   std::string fcode;
 };
+void PrintTo(const FatalFall& f, std::ostream* os) {
+  *os << f.name;
+}
 
 // Any other code ends the program with kind 1; a signal counts as such a code.
 const std::vector<FatalFall> kFatal = {
@@ -184,6 +194,7 @@ const std::vector<FatalFall> kFatal = {
     {"code 255", "ende 255\n", "FCode=255)"},
     {"killed by SIGKILL", "signal 9\n", "FCode=9)"},
     {"crashed with SIGSEGV", "signal 11\n", "FCode=11)"},
+    {"signal 44 is not the code 44", "signal 44\n", "FCode=44)"},
 };
 
 class ProgrammFatal : public ErfassungsprogrammTest,

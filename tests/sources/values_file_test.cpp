@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ struct LeseFall {
   std::vector<Erwartet> kanaele;
   std::vector<std::string> log;  // lines that the error file must hold
 };
+void PrintTo(const LeseFall& f, std::ostream* os) {
+  *os << f.name;
+}
 
 // Before each read every channel holds 100 + k and status 0x0F00.
 const std::vector<LeseFall> kLeseFaelle = {
@@ -77,7 +81,7 @@ const std::vector<LeseFall> kLeseFaelle = {
      {{0, 1.0f, 0xFFFF}, {1, 2.0f, 0xFFFF}, {2, 3.0f, 0x8000}},
      {}},
     {"-x: a status too large for 16 bits is not taken, the value is",
-     "0 65536 1\n1 99999999999999999999999 2\n2 -32769 3\n3 8 4\n",
+     "0 65537 1\n1 99999999999999999999999 2\n2 -32769 3\n3 8 4\n",
      {"-x"},
      {{0, 1.0f, 0}, {1, 2.0f, 0}, {2, 3.0f, 0}, {3, 4.0f, 8}},
      {}},
@@ -188,6 +192,9 @@ struct FatalFall {
   const char* name;
   std::string inhalt;
 };
+void PrintTo(const FatalFall& f, std::ostream* os) {
+  *os << f.name;
+}
 
 // Every one of these ends the program with kind 1 and the mismatch lines.
 const std::vector<FatalFall> kKanalUngleich = {
