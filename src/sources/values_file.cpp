@@ -83,20 +83,11 @@ class FeldLeser {
       if (c == '-') Merken(c);
       c = Naechstes();
     }
-    int mantisse = 0;
-    while (IstZiffer(c)) {
-      Merken(c);
-      ++mantisse;
-      c = Naechstes();
-    }
+    int mantisse = ZiffernMerken(&c);
     if (c == '.') {
       Merken(c);
       c = Naechstes();
-      while (IstZiffer(c)) {
-        Merken(c);
-        ++mantisse;
-        c = Naechstes();
-      }
+      mantisse += ZiffernMerken(&c);
     }
     if (mantisse == 0) {
       Zurueck(c);
@@ -109,12 +100,7 @@ class FeldLeser {
         Merken(c);
         c = Naechstes();
       }
-      int exponent = 0;
-      while (IstZiffer(c)) {
-        Merken(c);
-        ++exponent;
-        c = Naechstes();
-      }
+      int exponent = ZiffernMerken(&c);
       // "1e" without digits: what was taken is gone, as with the stream's
       // formatted input, and the field is not read.
       if (exponent == 0) {
@@ -140,6 +126,16 @@ class FeldLeser {
     int c = Naechstes();
     while (IstLeer(c)) c = Naechstes();
     return c;
+  }
+  // Takes the digits from *c on into the number text; *c is then the first
+  // character after them. Returns how many there were.
+  int ZiffernMerken(int* c) {
+    int n = 0;
+    for (; IstZiffer(*c); ++n) {
+      Merken(*c);
+      *c = Naechstes();
+    }
+    return n;
   }
   void Merken(int c) {
     if (text_.size() < kMaxZahlLaenge) {

@@ -6,48 +6,33 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "../sources/source_test_fixture.h"
 
 namespace kalmo::platform {
 namespace {
 
 const std::string kToolsDir = KALMO_TOOLS_DIR;
 
-// A temporary directory and the sample acquisition program as the child.
-class ChildProcessTest : public ::testing::Test {
+// The sample acquisition program as the child, set up by its option file.
+class ChildProcessTest : public testing::TempDirTest {
  protected:
   void SetUp() override {
-    char muster[] = "/tmp/kalmo_kind_XXXXXX";
-    ASSERT_NE(mkdtemp(muster), nullptr);
-    dir_ = muster;
-    setenv("KALMO_SIM_OPTIONEN", (dir_ + "/kalmo_sim.opt").c_str(), 1);
+    TempDirTest::SetUp();
+    setenv("KALMO_SIM_OPTIONEN", Pfad("kalmo_sim.opt").c_str(), 1);
   }
   void TearDown() override {
     unsetenv("KALMO_SIM_OPTIONEN");
-    std::filesystem::remove_all(dir_);
+    TempDirTest::TearDown();
   }
 
-  std::string Schreiben(const std::string& name, const std::string& inhalt) const {
-    std::string p = dir_ + "/" + name;
-    std::ofstream(p, std::ios::binary) << inhalt;
-    return p;
-  }
-  std::string Lesen(const std::string& name) const {
-    std::ifstream f(dir_ + "/" + name, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-  }
   KindErgebnis Sample(const std::string& optionen) {
     Schreiben("kalmo_sim.opt", optionen);
     std::string programm = kToolsDir + "/kalmo_sim";
     return ProgrammAusfuehren(programm.c_str(), {programm, dir_ + "/SimOut.Dat"});
   }
-
-  std::string dir_;
 };
 
 struct EndeFall {
@@ -80,7 +65,7 @@ TEST_F(ChildProcessTest, ArgumentVectorAsGivenWithoutShell) {
   KindErgebnis e = ProgrammAusfuehren(dos.c_str(), {dos, werte});
   EXPECT_EQ(e.art, KindErgebnis::Art::Beendet);
   EXPECT_EQ(e.code, 0);
-  EXPECT_EQ(Lesen("aufruf.txt"), "argc=2\nargv[0]=" + dos + "\nargv[1]=" + werte + "\n");
+  EXPECT_EQ(Lesen(Pfad("aufruf.txt")), "argc=2\nargv[0]=" + dos + "\nargv[1]=" + werte + "\n");
   EXPECT_TRUE(std::filesystem::exists(werte));
   EXPECT_FALSE(std::filesystem::exists("boese"));
 }

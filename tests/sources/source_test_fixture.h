@@ -19,33 +19,15 @@
 
 namespace kalmo::testing {
 
-class SourceTest : public ::testing::Test {
+// A fresh temporary directory for each test, removed afterwards.
+class TempDirTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char muster[] = "/tmp/kalmo_quelle_XXXXXX";
+    char muster[] = "/tmp/kalmo_test_XXXXXX";
     ASSERT_NE(mkdtemp(muster), nullptr);
     dir_ = muster;
-    CnfVoreinstellungen();
-    TextKopieren(fehler_file, sizeof fehler_file, Pfad("Fehler.kal").c_str());
-    OpenCloseFehlerFile();
-    if (!SpeicherBelegt()) SpeicherAlloc();
-    SpeicherInit();
-    Schalter({});
   }
-
-  void TearDown() override {
-    if (FehlerFile) OpenCloseFehlerFile();
-    std::filesystem::remove_all(dir_);
-  }
-
-  // The option words as the command line "kalmo SWITCHES..." sets them.
-  static void Schalter(const std::vector<std::string>& schalter) {
-    std::vector<std::string> worte{"kalmo"};
-    worte.insert(worte.end(), schalter.begin(), schalter.end());
-    std::vector<char*> argv;
-    for (std::string& w : worte) argv.push_back(w.data());
-    ASSERT_EQ(SchalterAuswerten(static_cast<int>(argv.size()), argv.data()), 0);
-  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   std::string Pfad(const std::string& name) const { return dir_ + "/" + name; }
 
@@ -62,6 +44,35 @@ class SourceTest : public ::testing::Test {
     return s.str();
   }
 
+  std::string dir_;
+};
+
+class SourceTest : public TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    CnfVoreinstellungen();
+    TextKopieren(fehler_file, sizeof fehler_file, Pfad("Fehler.kal").c_str());
+    OpenCloseFehlerFile();
+    if (!SpeicherBelegt()) SpeicherAlloc();
+    SpeicherInit();
+    Schalter({});
+  }
+
+  void TearDown() override {
+    if (FehlerFile) OpenCloseFehlerFile();
+    TempDirTest::TearDown();
+  }
+
+  // The option words as the command line "kalmo SWITCHES..." sets them.
+  static void Schalter(const std::vector<std::string>& schalter) {
+    std::vector<std::string> worte{"kalmo"};
+    worte.insert(worte.end(), schalter.begin(), schalter.end());
+    std::vector<char*> argv;
+    for (std::string& w : worte) argv.push_back(w.data());
+    ASSERT_EQ(SchalterAuswerten(static_cast<int>(argv.size()), argv.data()), 0);
+  }
+
   // The error file as written so far (also by a death test's child).
   std::string FehlerText() const {
     if (FehlerFile) std::fflush(FehlerFile);
@@ -75,8 +86,6 @@ class SourceTest : public ::testing::Test {
       Werte[k]->Status = 0x0F00;
     }
   }
-
-  std::string dir_;
 };
 
 }  // namespace kalmo::testing
