@@ -241,12 +241,18 @@ const WerteFileArt kFileQuelle{kModul, false, "Kanal ungleich eingelesener Kanal
 
 }  // namespace
 
+namespace {
+
+[[noreturn]] void NichtGelesen(const char* file_name, const WerteFileArt& art) {
+  printz(art.modul, __LINE__, "Der File %s konnte nicht gelesen werden !\n", file_name);
+  ppexit(art.modul, __LINE__, PPEXIT_FILE, file_name);
+}
+
+}  // namespace
+
 void WerteFileEinlesen(const char* file_name, const WerteFileArt& art) {
   FILE* f = platform::DateiOeffnen(file_name, "r");
-  if (!f) {
-    printz(art.modul, __LINE__, "Der File %s konnte nicht gelesen werden !\n", file_name);
-    ppexit(art.modul, __LINE__, PPEXIT_FILE, file_name);
-  }
+  if (!f) NichtGelesen(file_name, art);
   if (art.alle_werte_loeschen) {
     for (int k = 0; k < MAX_KANAELE; ++k) Werte[k]->Wert = 0.0f;
   }
@@ -271,7 +277,11 @@ void WerteFileEinlesen(const char* file_name, const WerteFileArt& art) {
       ppexit(art.modul, __LINE__, PPEXIT_ALLGEMEIN, art.kanal_ungleich);
     }
   }
+  // A read error (a directory opened as the file, a failing device) is no
+  // end of the file: it is the file that cannot be read.
+  bool lesefehler = std::ferror(f) != 0;
   std::fclose(f);
+  if (lesefehler) NichtGelesen(file_name, art);
 }
 
 int WerteAusFileLaden(const char* file_name) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -247,6 +248,18 @@ TEST_F(WerteFileGrenzen, MissingFileEndsWithKind3AndItsName) {
   EXPECT_NE(log.find("Der File " + datei + " konnte nicht gelesen werden !\n"), std::string::npos)
       << log;
   EXPECT_NE(log.find("File- Fehler aufgetreten >" + datei + "<"), std::string::npos) << log;
+}
+
+// A directory opens on this system, but reading it fails: that is no empty
+// values file.
+TEST_F(WerteFileGrenzen, DirectoryAsValuesFileEndsWithKind3) {
+  VorigerZyklus();
+  std::string datei = Pfad("SimOut.Dat");
+  ASSERT_TRUE(std::filesystem::create_directory(datei));
+  std::fflush(FehlerFile);
+  EXPECT_EXIT(WerteAusFileLaden(datei.c_str()), ::testing::ExitedWithCode(3), "");
+  EXPECT_NE(FehlerText().find("Der File " + datei + " konnte nicht gelesen werden !\n"),
+            std::string::npos);
 }
 
 TEST_F(WerteFileGrenzen, FileThatDisappearsBetweenTwoCyclesEndsWithKind3) {
