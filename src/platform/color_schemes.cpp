@@ -5,6 +5,7 @@
 namespace kalmo::platform {
 namespace {
 
+// clang-format off
 constexpr FarbSchema kSchemata[] = {
     // name        bar   hot   cur   cur+h menu  hot   sel   sel+h win   title info
     {"Standard", 0x70, 0x74, 0x07, 0x0E, 0x70, 0x74, 0x07, 0x0E, 0x1F, 0x1E, 0x30},
@@ -14,14 +15,21 @@ constexpr FarbSchema kSchemata[] = {
     {"Rot", 0x4F, 0x4E, 0x70, 0x74, 0x4F, 0x4E, 0x70, 0x74, 0x4F, 0x4E, 0x47},
     {"Monochrom", 0x70, 0x7F, 0x07, 0x0F, 0x07, 0x0F, 0x70, 0x7F, 0x07, 0x0F, 0x70},
 };
+// clang-format on
 constexpr int kAnzahl = sizeof kSchemata / sizeof kSchemata[0];
 
 }  // namespace
 
-int FarbSchemaAnzahl() { return kAnzahl; }
+int FarbSchemaAnzahl() {
+  return kAnzahl;
+}
 
-const FarbSchema& FarbSchemaNr(int n) { return kSchemata[n >= 0 && n < kAnzahl ? n : 0]; }
+const FarbSchema& FarbSchemaNr(int n) {
+  return kSchemata[n >= 0 && n < kAnzahl ? n : 0];
+}
 
-const FarbSchema& AktuellesFarbSchema() { return FarbSchemaNr(DlgOptionen().farbschema); }
+const FarbSchema& AktuellesFarbSchema() {
+  return FarbSchemaNr(DlgOptionen().farbschema);
+}
 
 }  // namespace kalmo::platform

@@ -33,7 +33,9 @@ struct Nachricht {
 };
 Nachricht nachricht;
 
-int Laenge(const char* s) { return s ? static_cast<int>(std::strlen(s)) : 0; }
+int Laenge(const char* s) {
+  return s ? static_cast<int>(std::strlen(s)) : 0;
+}
 
 int Zeilen(const char* const* zeilen) {
   int n = 0;
@@ -48,7 +50,9 @@ int Einpassen(int start, int groesse, int grenze) {
   return start < 0 ? 0 : start;
 }
 
-int Schatten() { return MnuMitSchatten() ? 2 : 0; }
+int Schatten() {
+  return MnuMitSchatten() ? 2 : 0;
+}
 
 void SchattenWennEin(int spalte, int zeile, int breite, int hoehe) {
   if (MnuMitSchatten()) platform::SchattenZeichnen(spalte, zeile, breite, hoehe);
@@ -127,13 +131,26 @@ void DlgHilfe(const char* titel, const char* const* zeilen) {
       case T_ESC:
         platform::SchirmZurueck(unter);
         return;
-      case T_HOCH: --oben; break;
-      case T_RUNTER: ++oben; break;
-      case T_BILD_AUF: oben -= kHilfeSeite; break;
-      case T_BILD_AB: oben += kHilfeSeite; break;
-      case T_POS1: oben = 0; break;
-      case T_ENDE: oben = letzte_seite; break;
-      default: break;
+      case T_HOCH:
+        --oben;
+        break;
+      case T_RUNTER:
+        ++oben;
+        break;
+      case T_BILD_AUF:
+        oben -= kHilfeSeite;
+        break;
+      case T_BILD_AB:
+        oben += kHilfeSeite;
+        break;
+      case T_POS1:
+        oben = 0;
+        break;
+      case T_ENDE:
+        oben = letzte_seite;
+        break;
+      default:
+        break;
     }
     if (oben > letzte_seite) oben = letzte_seite;
     if (oben < 0) oben = 0;

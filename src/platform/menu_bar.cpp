@@ -13,24 +13,24 @@ namespace {
 using platform::TEXT_SPALTEN;
 
 constexpr int kLeistenZeile = 0;
-constexpr int kKlappenZeile = 1;    // the top frame of a pull-down
-constexpr int kErklaerZeile = 24;   // the explanation of the current title or item
+constexpr int kKlappenZeile = 1;       // the top frame of a pull-down
+constexpr int kErklaerZeile = 24;      // the explanation of the current title or item
 constexpr int kMaxKlappenZeilen = 21;  // rows 2 to 22, the frame on 23
 constexpr uint16_t kHilfenTitel = 31000;
 
 enum class Lauf { Zu, Leiste, Offen };
 
 struct Titel {
-  int slot;     // pull-down number of MnuEinrichten
-  int spalte;   // first cell of the title's highlight
-  int breite;   // the text and a blank on each side
+  int slot;    // pull-down number of MnuEinrichten
+  int spalte;  // first cell of the title's highlight
+  int breite;  // the text and a blank on each side
 };
 
 struct Klappe {
   int spalte;
   int breite;
   int hoehe;
-  int zeilen;   // item rows shown (separators included)
+  int zeilen;  // item rows shown (separators included)
   int text_breite;
 };
 
@@ -48,7 +48,9 @@ struct Zustand {
 
 Zustand z;
 
-bool IstTrenner(const MNU_ITEM& it) { return std::strcmp(it.text, "TRENNER") == 0; }
+bool IstTrenner(const MNU_ITEM& it) {
+  return std::strcmp(it.text, "TRENNER") == 0;
+}
 
 int AnzeigeLaenge(const char* text) {
   int n = static_cast<int>(std::strlen(text));
@@ -59,15 +61,24 @@ int AnzeigeLaenge(const char* text) {
 unsigned char Gross(unsigned char c) {
   if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 'a' + 'A');
   switch (c) {
-    case 0x84: return 0x8E;  // ä
-    case 0x94: return 0x99;  // ö
-    case 0x81: return 0x9A;  // ü
-    case 0x82: return 0x90;  // é
-    case 0x86: return 0x8F;  // å
-    case 0x87: return 0x80;  // ç
-    case 0x91: return 0x92;  // æ
-    case 0xA4: return 0xA5;  // ñ
-    default: return c;
+    case 0x84:
+      return 0x8E;  // ä
+    case 0x94:
+      return 0x99;  // ö
+    case 0x81:
+      return 0x9A;  // ü
+    case 0x82:
+      return 0x90;  // é
+    case 0x86:
+      return 0x8F;  // å
+    case 0x87:
+      return 0x80;  // ç
+    case 0x91:
+      return 0x92;  // æ
+    case 0xA4:
+      return 0xA5;  // ñ
+    default:
+      return c;
   }
 }
 
@@ -155,7 +166,8 @@ void LeisteZeichnen() {
     bool aktuell = z.lauf != Lauf::Zu && i == z.titel;
     uint8_t a = aktuell ? f.leiste_wahl : f.leiste;
     uint8_t at = aktuell ? f.leiste_wahl_taste : f.leiste_taste;
-    if (aktuell) platform::RechteckFuellen(liste[i].spalte, kLeistenZeile, liste[i].breite, 1, ' ', a);
+    if (aktuell)
+      platform::RechteckFuellen(liste[i].spalte, kLeistenZeile, liste[i].breite, 1, ' ', a);
     HotText(liste[i].spalte + 1, kLeistenZeile, MnuTabelle(liste[i].slot)[0].text, a, at);
   }
 }
@@ -478,9 +490,13 @@ bool Geschlossen(EVENT* e) {
 
 }  // namespace
 
-void MnuSetSchatten(int /*n*/, int an) { z.schatten = an != 0; }
+void MnuSetSchatten(int /*n*/, int an) {
+  z.schatten = an != 0;
+}
 
-bool MnuMitSchatten() { return z.schatten; }
+bool MnuMitSchatten() {
+  return z.schatten;
+}
 
 void MnuAktivieren(int /*n*/) {
   if (!z.sichtbar) {
@@ -508,13 +524,17 @@ void MnuEntfernen(int /*n*/) {
   z.titel = 0;
 }
 
-bool MnuLeisteSichtbar() { return z.sichtbar; }
+bool MnuLeisteSichtbar() {
+  return z.sichtbar;
+}
 
 void MnuLeisteNeuZeichnen() {
   if (z.sichtbar) LeisteZeichnen();
 }
 
-bool MnuLaeuft() { return z.lauf != Lauf::Zu; }
+bool MnuLaeuft() {
+  return z.lauf != Lauf::Zu;
+}
 
 bool MnuEventVerarbeiten(EVENT* e) {
   e->wOption = 0;
@@ -527,6 +547,8 @@ void MnuEingabe(EVENT* e) {
   while (!MnuEventVerarbeiten(e)) platform::MenueAufEventWarten(e);
 }
 
-uint8_t MnuInfoAttribut() { return platform::AktuellesFarbSchema().info; }
+uint8_t MnuInfoAttribut() {
+  return platform::AktuellesFarbSchema().info;
+}
 
 }  // namespace kalmo

@@ -7,11 +7,15 @@ namespace {
 
 EventLeser leser = nullptr;
 
-void Leeren(EVENT* e) { *e = EVENT{}; }
+void Leeren(EVENT* e) {
+  *e = EVENT{};
+}
 
 }  // namespace
 
-void SetzeMenueEventLeser(EventLeser l) { leser = l; }
+void SetzeMenueEventLeser(EventLeser l) {
+  leser = l;
+}
 
 void MenueEventLesen(EVENT* e) {
   Leeren(e);

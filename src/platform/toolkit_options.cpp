@@ -28,7 +28,9 @@ void Wort(uint8_t* p, uint16_t w) {
   p[1] = static_cast<uint8_t>(w >> 8);
 }
 
-uint16_t Wort(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t Wort(const uint8_t* p) {
+  return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 
 // Creates the directories above the file, one by one, private to the user.
 bool VerzeichnisAnlegen(const std::string& datei) {
@@ -76,9 +78,13 @@ bool SatzSchreiben(const std::string& datei, const DLG_OPTIONEN& o) {
 
 }  // namespace
 
-DLG_OPTIONEN& DlgOptionen() { return optionen; }
+DLG_OPTIONEN& DlgOptionen() {
+  return optionen;
+}
 
-DLG_OPTIONEN DlgStandardOptionen() { return kStandard; }
+DLG_OPTIONEN DlgStandardOptionen() {
+  return kStandard;
+}
 
 bool DlgGetOptionen(const char* programm) {
   std::string datei = platform::OptionenDatei(programm);

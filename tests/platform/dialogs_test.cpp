@@ -22,9 +22,8 @@ using testing::Taste;
 using testing::TextDump;
 using testing::ZeichenBei;
 
-const MNU_ITEM kMenue[] = {{200, "#Anzeigen", "T-Anzeigen"},
-                           {201, "#Kanäle", "I-Kanaele"},
-                           {0, nullptr, nullptr}};
+const MNU_ITEM kMenue[] = {
+    {200, "#Anzeigen", "T-Anzeigen"}, {201, "#Kanäle", "I-Kanaele"}, {0, nullptr, nullptr}};
 
 class Dialogs : public ::testing::Test {
  protected:

@@ -89,9 +89,9 @@ TEST_F(MenuBar, BarShowsTitlesWithHighlightedHotKeysAndHidesAgain) {
   std::string zeile = Zeile(0);
   EXPECT_EQ(" Anzeigen    Ausgaben    Daten von    F1=Hilfen", zeile.substr(0, 47));
   const platform::FarbSchema& f = platform::AktuellesFarbSchema();
-  EXPECT_EQ(f.leiste_taste, AttributBei(1, 0));    // A of Anzeigen
+  EXPECT_EQ(f.leiste_taste, AttributBei(1, 0));  // A of Anzeigen
   EXPECT_EQ(f.leiste, AttributBei(2, 0));
-  EXPECT_EQ(f.leiste_taste, AttributBei(41, 0));   // H of F1=Hilfen
+  EXPECT_EQ(f.leiste_taste, AttributBei(41, 0));  // H of F1=Hilfen
   EXPECT_EQ(f.leiste, AttributBei(38, 0));
 
   MnuDeaktivieren();
@@ -121,11 +121,12 @@ struct OeffnenFall {
 TEST_F(MenuBar, OpensByF10AltHotKeyAndMouse) {
   const OeffnenFall faelle[] = {
       {"F10", {Taste(T_F10)}, "T-Anzeigen", false},
-      {"Alt alone", {testing::Art(EVT_ALT_GEDRUECKT), testing::Art(EVT_ALT_LOSGELASSEN)},
-       "T-Anzeigen", false},
+      {"Alt alone",
+       {testing::Art(EVT_ALT_GEDRUECKT), testing::Art(EVT_ALT_LOSGELASSEN)},
+       "T-Anzeigen",
+       false},
       {"Alt+D", {Taste(ALT_D)}, "I-Simulation", true},
-      {"Alt+A twice reaches the second A title",
-       {Taste(ALT_A), Taste(ALT_A)}, "I-Archiv", true},
+      {"Alt+A twice reaches the second A title", {Taste(ALT_A), Taste(ALT_A)}, "I-Archiv", true},
       {"Alt+H", {Taste(ALT_H)}, "I-Hilfe", true},
       {"click on a title", {Maus(EVT_LINKS_GEDRUECKT, kSpalteDaten + 3, 0)}, "I-Simulation", true},
       {"F10 then Enter", {Taste(T_F10), Taste(T_ENTER)}, "I-Kanaele", true},
@@ -140,8 +141,8 @@ TEST_F(MenuBar, OpensByF10AltHotKeyAndMouse) {
     EXPECT_TRUE(MnuLaeuft());
     EXPECT_EQ(f.erklaerung, Erklaerung());
     // An open pull-down has its top frame on row 1.
-    EXPECT_EQ(f.klappe_offen, Zeile(1).find(static_cast<char>(platform::ZCH_OBEN_LINKS)) !=
-                                  std::string::npos);
+    EXPECT_EQ(f.klappe_offen,
+              Zeile(1).find(static_cast<char>(platform::ZCH_OBEN_LINKS)) != std::string::npos);
     MnuEntfernen(0);
   }
 }
@@ -164,12 +165,12 @@ TEST_F(MenuBar, CursorKeysMoveOverItemsAndTitles) {
     const char* erklaerung;
   };
   const Schritt schritte[] = {
-      {T_F10, "T-Anzeigen"},  {T_RECHTS, "T-Ausgaben"}, {T_LINKS, "T-Anzeigen"},
-      {T_LINKS, "T-Hilfen"},  {T_RECHTS, "T-Anzeigen"}, {T_RUNTER, "I-Kanaele"},
-      {T_RUNTER, "I-Zeit"},   {T_RUNTER, "I-Ende"},  // the separator is skipped
-      {T_RUNTER, "I-Kanaele"},                         // and the end wraps
-      {T_HOCH, "I-Ende"},     {T_POS1, "I-Kanaele"},   {T_ENDE, "I-Ende"},
-      {T_RECHTS, "I-Archiv"}, {T_LINKS, "I-Kanaele"},  {T_LINKS, "I-Hilfe"},
+      {T_F10, "T-Anzeigen"},   {T_RECHTS, "T-Ausgaben"}, {T_LINKS, "T-Anzeigen"},
+      {T_LINKS, "T-Hilfen"},   {T_RECHTS, "T-Anzeigen"}, {T_RUNTER, "I-Kanaele"},
+      {T_RUNTER, "I-Zeit"},    {T_RUNTER, "I-Ende"},  // the separator is skipped
+      {T_RUNTER, "I-Kanaele"},                        // and the end wraps
+      {T_HOCH, "I-Ende"},      {T_POS1, "I-Kanaele"},    {T_ENDE, "I-Ende"},
+      {T_RECHTS, "I-Archiv"},  {T_LINKS, "I-Kanaele"},   {T_LINKS, "I-Hilfe"},
   };
   for (const Schritt& s : schritte) {
     EVENT e = Taste(s.taste);
@@ -202,7 +203,10 @@ struct WahlFall {
 
 TEST_F(MenuBar, ChoosingAndLeavingAnswerTheCaller) {
   const WahlFall faelle[] = {
-      {"Enter on the first item", {Taste(T_F10), Taste(T_RUNTER), Taste(T_ENTER)}, EVT_TASTE, 0,
+      {"Enter on the first item",
+       {Taste(T_F10), Taste(T_RUNTER), Taste(T_ENTER)},
+       EVT_TASTE,
+       0,
        201},
       {"Enter after moving", {Taste(ALT_A), Taste(T_RUNTER), Taste(T_ENTER)}, EVT_TASTE, 0, 202},
       {"hot key of an item", {Taste(ALT_D), Taste('r')}, EVT_TASTE, 0, 405},
@@ -211,17 +215,24 @@ TEST_F(MenuBar, ChoosingAndLeavingAnswerTheCaller) {
        {Maus(EVT_LINKS_GEDRUECKT, kSpalteAusgaben + 3, 0), Maus(EVT_LINKS_LOSGELASSEN, 0, 0),
         Maus(EVT_LINKS_GEDRUECKT, kSpalteAusgaben + 5, 3),
         Maus(EVT_LINKS_LOSGELASSEN, kSpalteAusgaben + 5, 3)},
-       EVT_TASTE, 0, 302},
+       EVT_TASTE,
+       0,
+       302},
       {"drag from the title to an item",
-       {Maus(EVT_LINKS_GEDRUECKT, kSpalteAusgaben + 3, 0), Maus(EVT_MAUS_BEWEGT, kSpalteAusgaben + 4, 2),
+       {Maus(EVT_LINKS_GEDRUECKT, kSpalteAusgaben + 3, 0),
+        Maus(EVT_MAUS_BEWEGT, kSpalteAusgaben + 4, 2),
         Maus(EVT_LINKS_LOSGELASSEN, kSpalteAusgaben + 4, 2)},
-       EVT_TASTE, 0, 301},
+       EVT_TASTE,
+       0,
+       301},
       {"Escape in a pull-down", {Taste(ALT_D), Taste(T_RUNTER), Taste(T_ESC)}, EVT_KEIN, 0, 0},
       {"Escape on the bar", {Taste(T_F10), Taste(T_ESC)}, EVT_KEIN, 0, 0},
       {"F10 again", {Taste(T_F10), Taste(T_F10)}, EVT_KEIN, 0, 0},
       {"Alt alone again",
        {Taste(ALT_D), testing::Art(EVT_ALT_GEDRUECKT), testing::Art(EVT_ALT_LOSGELASSEN)},
-       EVT_KEIN, 0, 0},
+       EVT_KEIN,
+       0,
+       0},
       {"click outside", {Taste(ALT_D), Maus(EVT_LINKS_GEDRUECKT, 70, 15)}, EVT_KEIN, 0, 0},
       {"a key outside the menu", {Taste('q')}, EVT_TASTE, 'q', 0},
       {"Alt+X is no title", {Taste(T_ALT_X)}, EVT_TASTE, T_ALT_X, 0},
@@ -253,7 +264,7 @@ TEST_F(MenuBar, EmptyPollComesBackAsNothing) {
 struct F1Fall {
   const char* name;
   std::vector<EVENT> events;
-  bool laeuft;        // the menu still runs with the help pull-down open
+  bool laeuft;  // the menu still runs with the help pull-down open
 };
 
 TEST_F(MenuBar, F1OpensTheHelpPullDownOnlyWhileItIsCurrent) {

@@ -183,7 +183,8 @@ struct PfadFall {
 TEST_F(ToolkitOptions, FileLivesInTheUserConfigurationDirectory) {
   const PfadFall faelle[] = {
       {"XDG_CONFIG_HOME", "/x/conf", "/home/u", "/usr/bin/kalmo", "/x/conf/kalmo/kalmo.opt"},
-      {"HOME without XDG_CONFIG_HOME", nullptr, "/home/u", "kalmo", "/home/u/.config/kalmo/kalmo.opt"},
+      {"HOME without XDG_CONFIG_HOME", nullptr, "/home/u", "kalmo",
+       "/home/u/.config/kalmo/kalmo.opt"},
       {"relative XDG_CONFIG_HOME is ignored", "conf", "/home/u", "kalmo",
        "/home/u/.config/kalmo/kalmo.opt"},
       {"DOS program path", "/x", nullptr, "C:\\KALMO\\KALMO.EXE", "/x/kalmo/KALMO.EXE.opt"},

@@ -40,7 +40,8 @@ inline std::vector<std::string> TextDump() {
   const platform::TextBildschirm& s = platform::TextSchirm();
   for (int r = 0; r < platform::TEXT_ZEILEN; ++r) {
     std::string zeile;
-    for (int c = 0; c < platform::TEXT_SPALTEN; ++c) zeile += static_cast<char>(s.zellen[r][c].zeichen);
+    for (int c = 0; c < platform::TEXT_SPALTEN; ++c)
+      zeile += static_cast<char>(s.zellen[r][c].zeichen);
     z.push_back(zeile);
   }
   return z;
@@ -52,13 +53,16 @@ inline std::vector<std::string> AttributDump() {
   const platform::TextBildschirm& s = platform::TextSchirm();
   for (int r = 0; r < platform::TEXT_ZEILEN; ++r) {
     std::string zeile;
-    for (int c = 0; c < platform::TEXT_SPALTEN; ++c) zeile += static_cast<char>(s.zellen[r][c].attribut);
+    for (int c = 0; c < platform::TEXT_SPALTEN; ++c)
+      zeile += static_cast<char>(s.zellen[r][c].attribut);
     z.push_back(zeile);
   }
   return z;
 }
 
-inline std::string Zeile(int r) { return TextDump()[r]; }
+inline std::string Zeile(int r) {
+  return TextDump()[r];
+}
 
 inline uint8_t AttributBei(int spalte, int zeile) {
   return platform::TextSchirm().zellen[zeile][spalte].attribut;
