@@ -80,7 +80,7 @@ TEST_F(Dialogs, MessageAtTheEdgeMovesIntoTheScreen) {
 std::vector<std::string> ZeilenListe(int n) {
   std::vector<std::string> z;
   for (int i = 0; i < n; ++i) {
-    char b[16];
+    char b[32];
     std::snprintf(b, sizeof b, "Zeile %02d", i);
     z.push_back(b);
   }
