@@ -34,30 +34,27 @@ inline EVENT Maus(uint16_t art, int spalte, int zeile) {
   return e;
 }
 
-// The 25 rows of characters.
-inline std::vector<std::string> TextDump() {
+// The 25 rows of the screen, one byte a cell: its character or its attribute.
+inline std::vector<std::string> SchirmDump(bool attribute) {
   std::vector<std::string> z;
   const platform::TextBildschirm& s = platform::TextSchirm();
   for (int r = 0; r < platform::TEXT_ZEILEN; ++r) {
     std::string zeile;
-    for (int c = 0; c < platform::TEXT_SPALTEN; ++c)
-      zeile += static_cast<char>(s.zellen[r][c].zeichen);
+    for (int c = 0; c < platform::TEXT_SPALTEN; ++c) {
+      const platform::TextZelle& zelle = s.zellen[r][c];
+      zeile += static_cast<char>(attribute ? zelle.attribut : zelle.zeichen);
+    }
     z.push_back(zeile);
   }
   return z;
 }
 
-// The 25 rows of attributes, one byte a cell.
+inline std::vector<std::string> TextDump() {
+  return SchirmDump(false);
+}
+
 inline std::vector<std::string> AttributDump() {
-  std::vector<std::string> z;
-  const platform::TextBildschirm& s = platform::TextSchirm();
-  for (int r = 0; r < platform::TEXT_ZEILEN; ++r) {
-    std::string zeile;
-    for (int c = 0; c < platform::TEXT_SPALTEN; ++c)
-      zeile += static_cast<char>(s.zellen[r][c].attribut);
-    z.push_back(zeile);
-  }
-  return z;
+  return SchirmDump(true);
 }
 
 inline std::string Zeile(int r) {
