@@ -538,6 +538,8 @@ bool MnuLaeuft() {
 
 bool MnuEventVerarbeiten(EVENT* e) {
   e->wOption = 0;
+  // Pull-downs removed behind the running menu's back end it.
+  if (z.lauf != Lauf::Zu && TitelAnzahl() == 0) z.lauf = Lauf::Zu;
   if (z.lauf == Lauf::Zu) return Geschlossen(e);
   return ImMenue(e);
 }
