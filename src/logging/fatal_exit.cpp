@@ -4,6 +4,7 @@
 
 #include "cycle/archive.h"
 #include "logging/error_file.h"
+#include "pictures/picture_display.h"
 #include "pictures/sequence_control.h"
 #include "platform/console.h"
 #include "platform/memory.h"
@@ -21,6 +22,7 @@ void ppexit(const char* modul, int zeile, int art, const char* text) {
   const char* t = text ? text : "";
 
   // 1. Graphics mode back to text mode.
+  if (GafikAn) BildEnde();
   // 2. The text screen restored through the menu toolkit.
 
   // 3. The message of the kind.
