@@ -2,7 +2,6 @@
 // steam header and cooling circuit. One description gives the channel list,
 // the pictures and the value fields, so that pictures and lists always match.
 #pragma once
-#include <string>
 #include <vector>
 
 namespace demo {
@@ -18,19 +17,28 @@ struct Kanal {
   const char* format;
 };
 
+// A value field: its channel and the upper left corner of its text on the
+// screen (device coordinates, y counting downward from the top).
 struct Feld {
   int kanal;
-  int x, y;  // field coordinates: y counts upward from the bottom edge
+  int x, y;
 };
 
 struct Bild {
   const char* datei;
   const char* prozess;
   char taste;
-  std::vector<Feld> felder;
+  void (*zeichnen)(std::vector<Feld>* felder);
 };
 
 const std::vector<Kanal>& Kanaele();
 const std::vector<Bild>& Bilder();
+// The help pictures, in order: their file names and pages of text.
+struct HilfsBild {
+  const char* datei;
+  const char* titel;
+  std::vector<const char*> zeilen;
+};
+const std::vector<HilfsBild>& HilfsBilder();
 
 }  // namespace demo
