@@ -59,7 +59,9 @@ void Skalieren(int i) {
   w->Wert = static_cast<float>(MathPruefen(skaliert));
 }
 
-void Meldung(int i, bool simulation, bool spur) {
+// A message counts as changed when its on-state differs from the previous
+// cycle's (and in every cycle under -a).
+void Meldung(int i, bool simulation, bool spur, bool alle) {
   const KuerzelSatz* k = Kuerzel[i];
   WerteSatz* w = Werte[i];
   if (!simulation) ++Kuerzel[i]->Zyklen;
@@ -76,6 +78,13 @@ void Meldung(int i, bool simulation, bool spur) {
     w->Status &= static_cast<uint16_t>(~MELDUNGAUS);
   } else {
     w->Status |= MELDUNGAUS;
+  }
+  const bool ein = w->Status & MELDUNGEIN;
+  const bool vorher = w->Status & MELDUNGALT;
+  if (ein != vorher || alle) {
+    w->Status |= GEAENDERT;
+  } else {
+    w->Status &= static_cast<uint16_t>(~GEAENDERT);
   }
   if (spur) Spur(__LINE__, "nach Melde Status= $%04x Kanal= %d wert= %8.2f Altwert= %8.2f\n", i);
 }
@@ -101,12 +110,18 @@ void Baender(int i, bool simulation, bool spur) {
   }
 }
 
+// A channel that is not evaluated changes only through the forcing after a
+// picture switch, and counts as changed for that one cycle.
+void NurErzwungen(WerteSatz* w) { w->Status &= static_cast<uint16_t>(~GEAENDERT); }
+
 void KanalAuswerten(int i, bool simulation, bool spur, bool alle) {
   const int16_t typ = Kuerzel[i]->Typ;
   WerteSatz* w = Werte[i];
   const bool messwert = typ == TYP_MESSWERT || typ == TYP_SKALIERT;
   if (messwert || typ == TYP_MELDUNG) {
     if (!(typ == TYP_SKALIERT && (w->Status & RECHENFEHLER))) QuellWertPruefen(w);
+  } else {
+    NurErzwungen(w);
   }
   if (spur) Spur(__LINE__, "\nSTART Status= $%04x Kanal= %d wert= %8.2f Altwert= %8.2f\n", i);
 
@@ -130,7 +145,7 @@ void KanalAuswerten(int i, bool simulation, bool spur, bool alle) {
     }
   }
   if (alle) w->Status |= GEAENDERT;
-  if (typ == TYP_MELDUNG) Meldung(i, simulation, spur);
+  if (typ == TYP_MELDUNG) Meldung(i, simulation, spur, alle);
   if (messwert && (w->Status & GEAENDERT)) Baender(i, simulation, spur);
   if (spur) Spur(__LINE__, "ENDE  Status= $%04x Kanal= %d wert= %8.2f Altwert= %8.2f\n", i);
 }
@@ -174,7 +189,11 @@ void StatusMesswerte() {
   const bool simulation = MnuMarker(MARKE_SIMULATION, MNU_LESEN);
   const bool alle = Flag & FLAG_A;
   for (int i = 0; i < MAX_KANAELE; ++i) {
-    if (Kuerzel[i]->Typ != TYP_UNDEFINIERT) KanalAuswerten(i, simulation, spur, alle);
+    if (Kuerzel[i]->Typ == TYP_UNDEFINIERT) {
+      NurErzwungen(Werte[i]);
+    } else {
+      KanalAuswerten(i, simulation, spur, alle);
+    }
   }
 
   // After a picture switch every channel counts as changed once.
