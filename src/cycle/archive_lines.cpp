@@ -61,7 +61,11 @@ void ArchivZeitAusgabe() {
 
 void ArchivUmschalten() {
   if (!ArchivFile1) {
-    DiskFree(archiv1_file);
+    // The free-space check writes the name in capitals; the file itself
+    // is created under the configured name.
+    char pfad[CNF_NAME_LAENGE];
+    TextKopieren(pfad, sizeof pfad, archiv1_file);
+    DiskFree(pfad);
     ArchivFile1 = platform::DateiOeffnen(archiv1_file, "a");
     if (!ArchivFile1) ppexit(kModul, __LINE__, PPEXIT_FILE, archiv1_file);
   } else {

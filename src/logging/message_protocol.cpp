@@ -39,7 +39,11 @@ bool MeldeProtokollOffen() { return ProtFile != nullptr; }
 
 void OpenCloseMeldeProtokoll() {
   if (!ProtFile) {
-    DiskFree(prot_file);
+    // The free-space check writes the name in capitals; the file itself
+    // is created under the configured name.
+    char pfad[CNF_NAME_LAENGE];
+    TextKopieren(pfad, sizeof pfad, prot_file);
+    DiskFree(pfad);
     ProtFile = platform::DateiOeffnen(prot_file, "a");
     if (!ProtFile) {
       printz(kModul, __LINE__,
