@@ -1,5 +1,6 @@
 #include "cycle/status_evaluation.h"
 
+#include <cfenv>
 #include <cmath>
 
 #include "cycle/status_bits.h"
@@ -17,6 +18,7 @@ constexpr const char* kModul = "KALSTAT";
 constexpr uint16_t kBandBits = 0xFF87;          // clears bits 3 to 6
 constexpr uint16_t kMeldungFremdBits = 0xBF00;  // bits 8 to 13 and 15
 constexpr uint16_t kMesswertBits = 0x00FE;      // bits 1 to 7
+constexpr int kMathFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW | FE_UNDERFLOW;
 
 // One -s trace line: the status word, the channel, its value and old value.
 void Spur(int zeile, const char* format, int i) {
@@ -51,12 +53,14 @@ void Skalieren(int i) {
     return;
   }
   // The divisor is the 100 % value itself, not the span to the 0 % value.
-  MathStart();
   double spanne = static_cast<double>(k->oig) - k->uig;
-  float skaliert = static_cast<float>((static_cast<double>(w->Wert) - k->NullWert) /
-                                          k->HundertWert * spanne +
-                                      k->uig);
-  w->Wert = static_cast<float>(MathPruefen(skaliert));
+  double skaliert = static_cast<float>((static_cast<double>(w->Wert) - k->NullWert) /
+                                           k->HundertWert * spanne +
+                                       k->uig);
+  // The flags were cleared once before the channels (clearing them is far
+  // dearer than testing them); MathPruefen substitutes and clears again.
+  if (std::fetestexcept(kMathFlags) || !std::isfinite(skaliert)) skaliert = MathPruefen(skaliert);
+  w->Wert = static_cast<float>(skaliert);
 }
 
 // A message counts as changed when its on-state differs from the previous
@@ -188,6 +192,7 @@ void StatusMesswerte() {
 
   const bool simulation = MnuMarker(MARKE_SIMULATION, MNU_LESEN);
   const bool alle = Flag & FLAG_A;
+  MathStart();
   for (int i = 0; i < MAX_KANAELE; ++i) {
     if (Kuerzel[i]->Typ == TYP_UNDEFINIERT) {
       NurErzwungen(Werte[i]);
