@@ -20,8 +20,8 @@ constexpr const char* kModul = "KALMO";
 constexpr int kBlockBytes = MAX_ARCHIV_LNG * ARCHIV_SATZ_BYTES;
 
 bool gestartet = false;
-int zyklen = 0;       // first record of the current cycle in the buffer
-int ArchiZyklus = 0;  // cycles collected in the current block
+int zyklen = 0;                 // first record of the current cycle in the buffer
+int ArchiZyklus = 0;            // cycles collected in the current block
 int gelesene_archivzyklen = 0;  // blocks read back over the whole run
 
 void U16Schreiben(unsigned char* p, uint16_t v) {
@@ -76,8 +76,7 @@ void AsciiZeilen() {
     const KuerzelSatz* k = Kuerzel[i];
     const WerteSatz* w = Werte[i];
     if (k->Typ == TYP_MELDUNG) {
-      ArchivPrint("%4d %5d %s\n", i, w->Status,
-                  (w->Status & MELDUNGEIN) ? k->EinText : k->AusText);
+      ArchivPrint("%4d %5d %s\n", i, w->Status, (w->Status & MELDUNGEIN) ? k->EinText : k->AusText);
     } else if (w->Status & GEAENDERT) {
       ArchivPrint("%4d %5d %5.2f\n", i, w->Status, w->Wert);
     }

@@ -50,8 +50,12 @@ void TestArchivPrint(const char* format, ...) {
   va_end(ap);
 }
 
-void ArchivPrintAbschliessen() { Abschliessen(ArchivFile1, archiv1_file); }
-void TestArchivPrintAbschliessen() { Abschliessen(ArchivFile3, archiv3_file); }
+void ArchivPrintAbschliessen() {
+  Abschliessen(ArchivFile1, archiv1_file);
+}
+void TestArchivPrintAbschliessen() {
+  Abschliessen(ArchivFile3, archiv3_file);
+}
 
 void ArchivZeitAusgabe() {
   const struct tm& z = ZeitHeute;

@@ -23,7 +23,9 @@ namespace {
 constexpr const char* kModul = "KALMO";
 constexpr uint32_t kGroessteZykluszeit = 0xFFFF;  // kalmo_delay is 16 bits wide
 
-bool Marke(uint16_t id) { return MnuMarker(id, MNU_LESEN) != 0; }
+bool Marke(uint16_t id) {
+  return MnuMarker(id, MNU_LESEN) != 0;
+}
 
 void Erfassen() {
   // The sources of every set mark, in this order.

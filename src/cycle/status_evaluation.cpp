@@ -54,9 +54,8 @@ void Skalieren(int i) {
   }
   // The divisor is the 100 % value itself, not the span to the 0 % value.
   double spanne = static_cast<double>(k->oig) - k->uig;
-  double skaliert = static_cast<float>((static_cast<double>(w->Wert) - k->NullWert) /
-                                           k->HundertWert * spanne +
-                                       k->uig);
+  double skaliert = static_cast<float>(
+      (static_cast<double>(w->Wert) - k->NullWert) / k->HundertWert * spanne + k->uig);
   // The flags were cleared once before the channels (clearing them is far
   // dearer than testing them); MathPruefen substitutes and clears again.
   if (std::fetestexcept(kMathFlags) || !std::isfinite(skaliert)) skaliert = MathPruefen(skaliert);
@@ -106,17 +105,21 @@ void Baender(int i, bool simulation, bool spur) {
   w->Status = s;
   if (s & RECHENFEHLER) return;
   if (k->upg <= v && v <= k->opg) {
-    if (spur) Spur(__LINE__, "gut Bereich: status= $%04x Kanal= %d wert= %8.2f Altwert= %8.2f\n", i);
+    if (spur)
+      Spur(__LINE__, "gut Bereich: status= $%04x Kanal= %d wert= %8.2f Altwert= %8.2f\n", i);
     w->Status = static_cast<uint16_t>((w->Status | GUT) & ~NICHTGUT);
   } else {
-    if (spur) Spur(__LINE__, "nicht gut:   status= $%04x Kanal= %d wert= %8.2f Altwert= %8.2f\n", i);
+    if (spur)
+      Spur(__LINE__, "nicht gut:   status= $%04x Kanal= %d wert= %8.2f Altwert= %8.2f\n", i);
     w->Status = static_cast<uint16_t>((w->Status | NICHTGUT) & ~GUT);
   }
 }
 
 // A channel that is not evaluated changes only through the forcing after a
 // picture switch, and counts as changed for that one cycle.
-void NurErzwungen(WerteSatz* w) { w->Status &= static_cast<uint16_t>(~GEAENDERT); }
+void NurErzwungen(WerteSatz* w) {
+  w->Status &= static_cast<uint16_t>(~GEAENDERT);
+}
 
 void KanalAuswerten(int i, bool simulation, bool spur, bool alle) {
   const int16_t typ = Kuerzel[i]->Typ;
@@ -162,8 +165,8 @@ void StatusPruefen() {
     const uint16_t s = w->Status;
     if (typ == TYP_MELDUNG) {
       if ((s & (MELDUNGALT | MELDUNGEIN)) && !(s & GEAENDERT)) {
-        printz(kModul, __LINE__,
-               "Status für Meldung falsch ! status= %d Kanal= %d(!= GEAENDERT)\n", s, i);
+        printz(kModul, __LINE__, "Status für Meldung falsch ! status= %d Kanal= %d(!= GEAENDERT)\n",
+               s, i);
       }
       if (!(s & (MELDUNGALT | MELDUNGEIN)) && (s & kMeldungFremdBits)) {
         printz(kModul, __LINE__, "Status für Meldung falsch ! status= %d Kanal= %d(!= BWIEALT)\n",
@@ -172,8 +175,8 @@ void StatusPruefen() {
     }
     if ((s & RECHENFEHLER) || (typ != TYP_MESSWERT && typ != TYP_SKALIERT)) continue;
     if (w->Wert != w->AltWert && !(s & GEAENDERT)) {
-      printz(kModul, __LINE__,
-             "Status falsch für Meßwert ! status= %d Kanal= %d(!= GEAENDERT)\n", s, i);
+      printz(kModul, __LINE__, "Status falsch für Meßwert ! status= %d Kanal= %d(!= GEAENDERT)\n",
+             s, i);
     }
     if (w->Wert == w->AltWert && (s & kMesswertBits)) {
       printz(kModul, __LINE__, "Status falsch für Meßwert ! (!= WIEALT)");

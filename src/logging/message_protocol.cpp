@@ -35,7 +35,9 @@ void Kopf(const struct tm& z) {
 
 }  // namespace
 
-bool MeldeProtokollOffen() { return ProtFile != nullptr; }
+bool MeldeProtokollOffen() {
+  return ProtFile != nullptr;
+}
 
 void OpenCloseMeldeProtokoll() {
   if (!ProtFile) {

@@ -5,8 +5,8 @@
 #include "cycle/measurement_cycle.h"
 #include "cycle/status_bits.h"
 #include "logging/fatal_exit.h"
-#include "platform/dos_path.h"
 #include "plant_fixture.h"
+#include "platform/dos_path.h"
 
 namespace kalmo {
 namespace {
@@ -148,7 +148,8 @@ TEST_F(Archive, FailedBinaryWriteIsFileError) {
   std::fflush(FehlerFile);
   EXPECT_EXIT(Zyklen(1), ::testing::ExitedWithCode(3), "");
   EXPECT_EQ(1, Vorkommen(Datei(fehler_file), "<       KALMO:"));
-  EXPECT_EQ(1, Vorkommen(Datei(fehler_file), "ppexit: Es ist ein File- Fehler aufgetreten >/dev/full<"));
+  EXPECT_EQ(
+      1, Vorkommen(Datei(fehler_file), "ppexit: Es ist ein File- Fehler aufgetreten >/dev/full<"));
 }
 
 TEST_F(Archive, FailedAsciiWriteIsFileError) {
@@ -156,7 +157,8 @@ TEST_F(Archive, FailedAsciiWriteIsFileError) {
   ArchivUmschalten();
   std::fflush(FehlerFile);
   EXPECT_EXIT(Zyklen(1), ::testing::ExitedWithCode(3), "");
-  EXPECT_EQ(1, Vorkommen(Datei(fehler_file), "ppexit: Es ist ein File- Fehler aufgetreten >/dev/full<"));
+  EXPECT_EQ(
+      1, Vorkommen(Datei(fehler_file), "ppexit: Es ist ein File- Fehler aufgetreten >/dev/full<"));
 }
 
 TEST_F(Archive, UnwritableListingIsFileError) {

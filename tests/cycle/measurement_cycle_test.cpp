@@ -103,8 +103,8 @@ struct ZeitFall {
 };
 
 const ZeitFall kZeitFaelle[] = {
-    {"Sekunde", 1000, 1, "1.03", false},  {"ZweiSekunden", 1000, 2, "1.03", true},
-    {"Viertel", 250, 0, "0.26", false},   {"ViertelSekundenwechsel", 250, 1, "0.26", true},
+    {"Sekunde", 1000, 1, "1.03", false},   {"ZweiSekunden", 1000, 2, "1.03", true},
+    {"Viertel", 250, 0, "0.26", false},    {"ViertelSekundenwechsel", 250, 1, "0.26", true},
     {"UnterHundert", 99, 1, "0.10", true}, {"Lang", 5000, 5, "5.15", false},
 };
 
@@ -147,8 +147,7 @@ TEST_F(MeasurementCycle, OverrunWithoutT6EndsTheProgram) {
   EXPECT_EXIT(Dauert(2), ::testing::ExitedWithCode(1), "");
   const std::string log = Datei(fehler_file);
   EXPECT_NE(std::string::npos, log.find("Die Zykluszeit ist kleiner als Kalmo"));
-  EXPECT_NE(std::string::npos,
-            log.find("KALMO:")) << "the fatal exit names the cycle's module";
+  EXPECT_NE(std::string::npos, log.find("KALMO:")) << "the fatal exit names the cycle's module";
   EXPECT_NE(std::string::npos,
             log.find("Text  : Zykluszeit ist zu klein. Bitte lesen Sie im Fehler-File nach !!"));
 }

@@ -90,8 +90,9 @@ struct TastenFall {
 };
 
 const TastenFall kTastenFaelle[] = {
-    {"Drei", '3', 3},      {"A", 'A', 17},        {"Null", 0, -1},       {"UnterNull", 47, -1},
-    {"Letzter", 175, 127}, {"HinterLetztem", 176, -1}, {"Scancode", 315, -1},
+    {"Drei", '3', 3},      {"A", 'A', 17},        {"Null", 0, -1},
+    {"UnterNull", 47, -1}, {"Letzter", 175, 127}, {"HinterLetztem", 176, -1},
+    {"Scancode", 315, -1},
 };
 
 class TastenSchritt : public Simulation, public ::testing::WithParamInterface<TastenFall> {};

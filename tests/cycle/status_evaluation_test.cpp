@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
-#include "plant_fixture.h"
 #include "cycle/status_bits.h"
 #include "logging/math_errors.h"
+#include "plant_fixture.h"
 
 namespace kalmo {
 namespace {
@@ -46,8 +46,8 @@ const BandFall kBandFaelle[] = {
     {"AufOig", 0.0f, 90.0f, 0, GEAENDERT | NICHTGUT | UEBEROPG},
     {"UeberOig", 0.0f, 90.01f, 0, GEAENDERT | NICHTGUT | UEBEROPG | UEBEROIG},
     {"AlteBaenderWeg", 95.0f, 50.0f, GEAENDERT | NICHTGUT | UEBEROPG | UEBEROIG, GEAENDERT | GUT},
-    {"UnveraendertVerliertBits", 95.0f, 95.0f,
-     SIMAUF | GEAENDERT | NICHTGUT | UEBEROPG | UEBEROIG, SIMAUF},
+    {"UnveraendertVerliertBits", 95.0f, 95.0f, SIMAUF | GEAENDERT | NICHTGUT | UEBEROPG | UEBEROIG,
+     SIMAUF},
     {"UnveraendertBehaeltRechenfehler", 5.0f, 5.0f, RECHENFEHLER | NICHTGUT | UNTERUIG,
      RECHENFEHLER},
 };
@@ -201,8 +201,9 @@ TEST_P(Skalierung, RawValueIsScaled) {
   EXPECT_EQ(f.fehler_zeilen,
             Vorkommen(log, "<KALSTAT> Die Berechnug für den Kanal   3 wurd abgebrochen !!\n"));
   EXPECT_EQ(f.null_wert > f.hundert_wert ? 1 : 0,
-            Vorkommen(log, "<KALSTAT> Der 100%-Wert ist keiner als der 0%-Wert, das führt zu "
-                           "einem Rechenfehler\n"));
+            Vorkommen(log,
+                      "<KALSTAT> Der 100%-Wert ist keiner als der 0%-Wert, das führt zu "
+                      "einem Rechenfehler\n"));
   EXPECT_EQ(f.hundert_wert == 0 ? 1 : 0,
             Vorkommen(log, "<KALSTAT> Der 100%-Wert ist 0, das führt zu einem Rechenfehler\n"));
 }

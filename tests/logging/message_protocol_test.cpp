@@ -111,8 +111,9 @@ TEST_F(MessageProtocol, NewHeadAfter81LinesAndOnANewDayKey) {
 
 TEST_F(MessageProtocol, WritingWhileClosedIsLoggedOnly) {
   MeldungenInProtokoll();
-  EXPECT_EQ(1, Vorkommen(Log(), "<KALMLD> Es wurde versucht in ein nicht geöffnetesMeldeprotokoll "
-                                "zu schreiben !!\n"));
+  EXPECT_EQ(1, Vorkommen(Log(),
+                         "<KALMLD> Es wurde versucht in ein nicht geöffnetesMeldeprotokoll "
+                         "zu schreiben !!\n"));
   EXPECT_FALSE(platform::DateiVorhanden("Prot.kal"));
 }
 
@@ -120,8 +121,9 @@ TEST_F(MessageProtocol, FileThatCannotBeOpenedStaysClosed) {
   TextKopieren(prot_file, sizeof prot_file, "kein/ordner/Prot.kal");
   OpenCloseMeldeProtokoll();
   EXPECT_FALSE(MeldeProtokollOffen());
-  EXPECT_EQ(1, Vorkommen(Log(), "<KALMLD> ACHTUNG !!\n\nMelde- Protokoll- File konnte nicht "
-                                "geöffnet werden.\n"));
+  EXPECT_EQ(1, Vorkommen(Log(),
+                         "<KALMLD> ACHTUNG !!\n\nMelde- Protokoll- File konnte nicht "
+                         "geöffnet werden.\n"));
 }
 
 TEST_F(MessageProtocol, WriteErrorIsFileError) {
@@ -131,8 +133,9 @@ TEST_F(MessageProtocol, WriteErrorIsFileError) {
   Werte[3]->Status = GEAENDERT | MELDUNGEIN;
   std::fflush(FehlerFile);
   EXPECT_EXIT(MeldungenInProtokoll(), ::testing::ExitedWithCode(3), "");
-  EXPECT_EQ(1, Vorkommen(Datei(fehler_file), "ppexit: Es ist ein File- Fehler aufgetreten "
-                                             ">/dev/full<\n"));
+  EXPECT_EQ(1, Vorkommen(Datei(fehler_file),
+                         "ppexit: Es ist ein File- Fehler aufgetreten "
+                         ">/dev/full<\n"));
 }
 
 TEST_F(MessageProtocol, TooLittleSpaceEndsTheProgram) {

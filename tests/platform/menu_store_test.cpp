@@ -6,12 +6,8 @@ namespace kalmo {
 namespace {
 
 const MNU_ITEM kSchalter[] = {
-    {10, "#Schalter", "Titel"},
-    {11, "#Eins", "erster"},
-    {0, "TRENNER", nullptr},
-    {12, "#Zwei", "zweiter"},
-    {0, nullptr, nullptr},
-    {13, "#Hinter dem Ende", "nicht im Menue"},
+    {10, "#Schalter", "Titel"}, {11, "#Eins", "erster"}, {0, "TRENNER", nullptr},
+    {12, "#Zwei", "zweiter"},   {0, nullptr, nullptr},   {13, "#Hinter dem Ende", "nicht im Menue"},
 };
 
 const MNU_ITEM kQuellen[] = {
@@ -38,10 +34,10 @@ struct MarkenFall {
 };
 
 const MarkenFall kMarkenFaelle[] = {
-    {"LoeschenGesetzt", true, MNU_LOESCHEN, 0},   {"LoeschenLeer", false, MNU_LOESCHEN, 0},
-    {"SetzenGesetzt", true, MNU_SETZEN, 1},       {"SetzenLeer", false, MNU_SETZEN, 1},
+    {"LoeschenGesetzt", true, MNU_LOESCHEN, 0},     {"LoeschenLeer", false, MNU_LOESCHEN, 0},
+    {"SetzenGesetzt", true, MNU_SETZEN, 1},         {"SetzenLeer", false, MNU_SETZEN, 1},
     {"UmschaltenGesetzt", true, MNU_UMSCHALTEN, 0}, {"UmschaltenLeer", false, MNU_UMSCHALTEN, 1},
-    {"LesenGesetzt", true, MNU_LESEN, 1},         {"LesenLeer", false, MNU_LESEN, 0},
+    {"LesenGesetzt", true, MNU_LESEN, 1},           {"LesenLeer", false, MNU_LESEN, 0},
 };
 
 class Modi : public MenuStore, public ::testing::WithParamInterface<MarkenFall> {};

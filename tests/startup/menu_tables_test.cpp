@@ -51,8 +51,7 @@ TEST_F(MenuTables, ItemIdsInTheirOrder) {
 
 TEST_F(MenuTables, TextsAreCodePage437) {
   EXPECT_EQ(Cp437(u8"#Kanäle"), AnzeigenMenue[1].text);
-  EXPECT_EQ(Cp437(
-                u8"Die Meßwerte werden simuliert [gezählt, in Abhängikeit des Kanals]."),
+  EXPECT_EQ(Cp437(u8"Die Meßwerte werden simuliert [gezählt, in Abhängikeit des Kanals]."),
             DatenVonMenue[1].hilfe);
   EXPECT_EQ(Cp437(u8"Ändern der Koordinaten von Meßstellen der einzelnen Bilder."),
             HilfenMenue[3].hilfe);
