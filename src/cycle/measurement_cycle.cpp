@@ -94,6 +94,7 @@ void ZeitPruefen(time_t start) {
 }  // namespace
 
 int Kalmo(uint16_t bild, uint16_t modus) {
+  (void)bild;  // for the drawing and the editor below
   const time_t start = platform::AktuelleUhr().Jetzt();
   for (WerteSatz* w : Werte) {
     w->AltWert = w->Wert;
@@ -111,8 +112,8 @@ int Kalmo(uint16_t bild, uint16_t modus) {
     // AusgabeMesswerte(bild) is called here.
   }
   if ((modus & EDITIEREN) && grafik) {
-    // return AusgabeMesswerteEditMaus(bild); an editor run ends here.
-    (void)bild;
+    // return AusgabeMesswerteEditMaus(bild) here: an editor run ends with
+    // the editor's result. Until the editor is wired it ends with 0.
     return 0;
   }
   if (Test & TEST_T2) ZyklenAusgeben();
