@@ -4,6 +4,7 @@
 
 #include "cycle/archive.h"
 #include "logging/error_file.h"
+#include "logging/message_protocol.h"
 #include "pictures/picture_display.h"
 #include "pictures/sequence_control.h"
 #include "platform/console.h"
@@ -60,6 +61,7 @@ void ppexit(const char* modul, int zeile, int art, const char* text) {
         static_cast<long>(frei >> 10));
 
   // 6. The message protocol.
+  if (MeldeProtokollOffen()) OpenCloseMeldeProtokoll();
   // 7. The printer.
   if (Drucker) OpenCloseDrucker();
   // 8. The archives and the sequence-control script.
