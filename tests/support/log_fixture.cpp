@@ -1,0 +1,50 @@
+#include "log_fixture.h"
+
+#include <unistd.h>
+
+#include <climits>
+
+#include "cycle/time_functions.h"
+#include "logging/error_file.h"
+#include "startup/config_file.h"
+#include "startup/options.h"
+#include "startup/tables.h"
+
+namespace kalmo::testhilfe {
+
+void ImTempVerzeichnis::SetUp() {
+  char puffer[PATH_MAX];
+  ASSERT_NE(::getcwd(puffer, sizeof puffer), nullptr);
+  vorher_ = puffer;
+  ASSERT_EQ(::chdir(dir_.Pfad().c_str()), 0);
+  CnfVoreinstellungen();
+  Flag = 0;
+  kalmo::Test = TEST_MAUS;
+  Zeit();
+}
+
+void ImTempVerzeichnis::TearDown() {
+  if (FehlerFile) OpenCloseFehlerFile();
+  if (SpeicherBelegt()) SpeicherFree();
+  ASSERT_EQ(::chdir(vorher_.c_str()), 0);
+}
+
+void ImTempVerzeichnis::FehlerFileOeffnen() { OpenCloseFehlerFile(); }
+
+std::string ImTempVerzeichnis::FehlerFileLesen() {
+  if (FehlerFile) OpenCloseFehlerFile();
+  return dir_.Lesen(fehler_file);
+}
+
+void ImTempVerzeichnis::TabellenAnlegen() {
+  SpeicherAlloc();
+  SpeicherInit();
+}
+
+int Anzahl(const std::string& text, const std::string& teil) {
+  int n = 0;
+  for (size_t p = text.find(teil); p != std::string::npos; p = text.find(teil, p + teil.size())) ++n;
+  return n;
+}
+
+}  // namespace kalmo::testhilfe
