@@ -125,6 +125,7 @@ TEST_F(Protokoll, LogCallsBeforeTheFileIsOpenWriteNothing) {
 
 TEST_F(Protokoll, UncreatableErrorFileEndsWithCodeOne) {
   TextKopieren(fehler_file, CNF_NAME_LAENGE, "KEIN_ORDNER/F.KAL");
+  VorDemKind();
   EXPECT_EXIT(
       {
         testhilfe::KonsolenMitschnitt m("konsole.txt");
@@ -136,6 +137,7 @@ TEST_F(Protokoll, UncreatableErrorFileEndsWithCodeOne) {
 
 TEST_F(Protokoll, WriteErrorOnTheErrorFileEndsWithKindThree) {
   TextKopieren(fehler_file, CNF_NAME_LAENGE, "/dev/full");
+  VorDemKind();
   EXPECT_EXIT(
       {
         testhilfe::KonsolenMitschnitt m("konsole.txt");
@@ -182,6 +184,7 @@ TEST_P(DiskFreeTest, BoundaryAt512KB) {
     EXPECT_STREQ(pfad, f.gross);  // changed in the caller's own string
     EXPECT_EQ(gemessen, f.gross);
   } else {
+    VorDemKind();
     EXPECT_EXIT(DiskFree(pfad), ::testing::ExitedWithCode(f.exit_code), "");
   }
   std::vector<std::string> z = Zeilen(FehlerFileLesen());

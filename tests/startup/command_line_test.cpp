@@ -144,6 +144,7 @@ TEST_F(CnfName, EveryWordIsCapitalisedInPlace) {
 
 TEST_F(CnfName, EmptyNameEndsWithKindOneOnScreenOnly) {
   Worte w({"CNF="});
+  VorDemKind();
   EXPECT_EXIT(
       {
         testhilfe::KonsolenMitschnitt m("konsole.txt");
@@ -196,6 +197,7 @@ TEST_F(FontUndTreiber, ConfiguredFontOtherThan8x8SetsItsBit) {
 TEST_F(FontUndTreiber, EmptyFontNameEndsWithKindOne) {
   Worte w({"ZEICHEN="});
   FehlerFileOeffnen();
+  VorDemKind();
   EXPECT_EXIT(ZeichensatzUndTreiber(w.argc(), w.argv()), ::testing::ExitedWithCode(1), "");
   EXPECT_NE(FehlerFileLesen().find("Text  : Falscher Zeichensatz- File !!\n"), std::string::npos);
 }

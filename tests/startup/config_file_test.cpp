@@ -138,6 +138,7 @@ TEST_F(Konfiguration, NamesOfGarbageStayWithinTheirFields) {
 
 TEST_F(Konfiguration, UncreatableFileEndsWithKindThreeOnScreenOnly) {
   TextKopieren(p_cnf_file, sizeof p_cnf_file, "KEIN/ORDNER/X.CNF");
+  VorDemKind();
   EXPECT_EXIT(
       {
         testhilfe::KonsolenMitschnitt m("konsole.txt");

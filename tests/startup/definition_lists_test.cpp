@@ -156,6 +156,7 @@ TEST_F(KanalListe, BinaryGarbageStaysInsideTheFields) {
 }
 
 TEST_F(KanalListe, MissingListEndsWithKindThree) {
+  VorDemKind();
   EXPECT_EXIT(KksListeLesen(), ::testing::ExitedWithCode(3), "");
   EXPECT_NE(FehlerFileLesen().find("ppexit: Es ist ein File- Fehler aufgetreten >DefKKS.kal<\n"),
             std::string::npos);
@@ -331,6 +332,7 @@ TEST_F(KooSchreiben, BelowTheFreeSpaceLimitNothingIsWritten) {
     *bytes = 511 * 1024;
     return true;
   });
+  VorDemKind();
   EXPECT_EXIT(KooSpeichern(), ::testing::ExitedWithCode(3), "");
   EXPECT_FALSE(dir_.Vorhanden("DEFKOO.KAL"));
 }
@@ -338,6 +340,7 @@ TEST_F(KooSchreiben, BelowTheFreeSpaceLimitNothingIsWritten) {
 TEST_F(KooSchreiben, WriteErrorEndsWithKindThree) {
   Koo[0]->x[0] = 1;
   TextKopieren(koo_def_listen_file, CNF_NAME_LAENGE, "/dev/full");
+  VorDemKind();
   EXPECT_EXIT(KooSpeichern(), ::testing::ExitedWithCode(3), "");
   EXPECT_NE(FehlerFileLesen().find("File- Fehler aufgetreten >/DEV/FULL<"), std::string::npos);
 }
@@ -415,6 +418,7 @@ TEST_F(BilderListe, BinaryGarbageStaysInsideTheFields) {
 }
 
 TEST_F(BilderListe, MissingListEndsWithKindThree) {
+  VorDemKind();
   EXPECT_EXIT(BilderListeLesen(), ::testing::ExitedWithCode(3), "");
 }
 
@@ -431,6 +435,7 @@ TEST_F(BilderListe, WriteErrorEndsWithKindThree) {
   TextKopieren(File[0]->Name, sizeof File[0]->Name, "K.PCX");
   File[0]->Taste = 49;
   TextKopieren(bilder_def_listen_file, CNF_NAME_LAENGE, "/dev/full");
+  VorDemKind();
   EXPECT_EXIT(BilderListeSchreiben(), ::testing::ExitedWithCode(3), "");
   EXPECT_NE(FehlerFileLesen().find("File- Fehler aufgetreten >/dev/full<"), std::string::npos);
 }

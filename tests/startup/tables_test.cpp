@@ -106,6 +106,7 @@ TEST_F(Tabellen, FailingThirdTableEndsWithKindTwo) {
   kalmo::Test |= TEST_T5;
   FehlerFileOeffnen();
   // Kuerzel and Werte hold 128 records each: the first Archiv record fails.
+  VorDemKind();
   EXPECT_EXIT(
       {
         platform::SetzeBelegungsFehler(2 * MAX_KANAELE + 1);

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 
 #include "cycle/time_functions.h"
 #include "logging/error_file.h"
@@ -31,7 +32,13 @@ void ImTempVerzeichnis::TearDown() {
 
 void ImTempVerzeichnis::FehlerFileOeffnen() { OpenCloseFehlerFile(); }
 
+void ImTempVerzeichnis::VorDemKind() {
+  std::fflush(nullptr);
+  kind_lief_ = true;
+}
+
 std::string ImTempVerzeichnis::FehlerFileLesen() {
+  if (kind_lief_) return dir_.Lesen(fehler_file);
   if (FehlerFile) OpenCloseFehlerFile();
   return dir_.Lesen(fehler_file);
 }

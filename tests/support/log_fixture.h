@@ -17,8 +17,12 @@ class ImTempVerzeichnis : public ::testing::Test {
 
   // Opens the error file (the default name) the way start-up does.
   void FehlerFileOeffnen();
-  // Closes the error file (end line) and returns its bytes.
+  // Closes the error file (end line) and returns its bytes; after a death
+  // test, the bytes the child left (it has closed the file itself).
   std::string FehlerFileLesen();
+  // Call right before a death test: the child then starts with empty stream
+  // buffers, so nothing written before is written twice.
+  void VorDemKind();
   // Allocates and initialises the tables; TearDown releases them.
   void TabellenAnlegen();
 
@@ -26,6 +30,7 @@ class ImTempVerzeichnis : public ::testing::Test {
 
  private:
   std::string vorher_;
+  bool kind_lief_ = false;
 };
 
 // The number of times teil occurs in text.
