@@ -132,7 +132,8 @@ TEST_F(Protokoll, UncreatableErrorFileEndsWithCodeOne) {
         OpenCloseFehlerFile();
       },
       ::testing::ExitedWithCode(1), "");
-  EXPECT_EQ(dir_.Lesen("konsole.txt"), "ACHTUNG !!\n\nFehler- File konnte nicht geöffnet werden.\n");
+  EXPECT_EQ(dir_.Lesen("konsole.txt"),
+            "ACHTUNG !!\n\nFehler- File konnte nicht geöffnet werden.\n");
 }
 
 TEST_F(Protokoll, WriteErrorOnTheErrorFileEndsWithKindThree) {
@@ -195,16 +196,29 @@ TEST_P(DiskFreeTest, BoundaryAt512KB) {
 INSTANTIATE_TEST_SUITE_P(
     Protokoll, DiskFreeTest,
     ::testing::Values(
-        FreiFall{"d:\\anlage\\prot.kal", 512 * 1024, "D:\\ANLAGE\\PROT.KAL", -1,
+        FreiFall{"d:\\anlage\\prot.kal",
+                 512 * 1024,
+                 "D:\\ANLAGE\\PROT.KAL",
+                 -1,
                  {"05.03.94 07:08:09 DiskFree: D:  hat 512 KBytes frei."}},
-        FreiFall{"prot.kal", 512 * 1024 + 1023, "PROT.KAL", -1,
+        FreiFall{"prot.kal",
+                 512 * 1024 + 1023,
+                 "PROT.KAL",
+                 -1,
                  {"05.03.94 07:08:09 DiskFree: C:  hat 512 KBytes frei."}},
-        FreiFall{"prot.kal", 511 * 1024 + 1023, "PROT.KAL", 3,
+        FreiFall{"prot.kal",
+                 511 * 1024 + 1023,
+                 "PROT.KAL",
+                 3,
                  {"05.03.94 07:08:09 DiskFree: C:  hat nur 511 KBytes frei. 1 KBytes zu wenig !!",
                   "05.03.94 07:08:09 Es ist ein Fehler in DiskFree aufgetreten ! (File "
                   "'PROT.KAL' ??? )"}},
-        FreiFall{"e:archiv.kal", 0, "E:ARCHIV.KAL", 3,
-                 {"05.03.94 07:08:09 DiskFree: E:  hat nur 0 KBytes frei. 512 KBytes zu wenig !!"}}));
+        FreiFall{
+            "e:archiv.kal",
+            0,
+            "E:ARCHIV.KAL",
+            3,
+            {"05.03.94 07:08:09 DiskFree: E:  hat nur 0 KBytes frei. 512 KBytes zu wenig !!"}}));
 
 TEST_F(Protokoll, DiskFreeMeasuresTheRealFileSystem) {
   char pfad[] = "neu\\datei.kal";
@@ -218,10 +232,10 @@ TEST(Unterstriche, UnderlineAndNoUnderline) {
   struct Fall {
     std::string text, unterstrichen, zurueck;
   };
-  for (const Fall& f : {Fall{"Pumpe 1 Druck", "Pumpe_1_Druck", "Pumpe 1 Druck"},
-                        Fall{" a  b ", "_a__b_", " a  b "},
-                        Fall{"a_b c", "a_b_c", "a b c"},  // underscores of the text become blanks
-                        Fall{"", "", ""}, Fall{"ohne", "ohne", "ohne"}}) {
+  for (const Fall& f :
+       {Fall{"Pumpe 1 Druck", "Pumpe_1_Druck", "Pumpe 1 Druck"}, Fall{" a  b ", "_a__b_", " a  b "},
+        Fall{"a_b c", "a_b_c", "a b c"},  // underscores of the text become blanks
+        Fall{"", "", ""}, Fall{"ohne", "ohne", "ohne"}}) {
     std::string s = f.text;
     Underline(s.data());
     EXPECT_EQ(s, f.unterstrichen);

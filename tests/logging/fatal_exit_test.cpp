@@ -20,8 +20,8 @@ struct ArtFall {
   const char* name;
   int art;
   const char* text;
-  std::string datei_meldung;    // in the error file, behind the event prefix
-  std::string schirm_meldung;   // on the screen
+  std::string datei_meldung;   // in the error file, behind the event prefix
+  std::string schirm_meldung;  // on the screen
 };
 
 class FatalExit : public testhilfe::ImTempVerzeichnis,
@@ -65,17 +65,19 @@ INSTANTIATE_TEST_SUITE_P(
     Arten, FatalExit,
     ::testing::Values(
         ArtFall{"normal", 0, nullptr, "", "<CLS>"},
-        ArtFall{"general", 1, "Etwas ging schief.",
-                "ppexit: Es ist ein allgemeiner Fehler aufgetreten !!\nText  : Etwas ging schief.\n",
-                "\nppexit: Es ist ein allgemeiner Fehler aufgetreten !!\nText  : Etwas ging "
-                "schief.\n"},
+        ArtFall{
+            "general", 1, "Etwas ging schief.",
+            "ppexit: Es ist ein allgemeiner Fehler aufgetreten !!\nText  : Etwas ging schief.\n",
+            "\nppexit: Es ist ein allgemeiner Fehler aufgetreten !!\nText  : Etwas ging "
+            "schief.\n"},
         ArtFall{"memory", 2, "*Koo[]",
                 "ppexit: Fehler bei malloc() für >*Koo[]<\nEs ist nicht genug Speicher vorhanden "
                 "!?\n",
                 "\nppexit: Fehler bei malloc() für >*Koo[]<\nEs ist nicht genug Speicher "
                 "vorhanden !?\n"},
         // The two hint lines appear on the screen only.
-        ArtFall{"file", 3, "DefKKS.kal", "ppexit: Es ist ein File- Fehler aufgetreten >DefKKS.kal<\nENDE",
+        ArtFall{"file", 3, "DefKKS.kal",
+                "ppexit: Es ist ein File- Fehler aufgetreten >DefKKS.kal<\nENDE",
                 "\nppexit: Es ist ein File- Fehler aufgetreten >DefKKS.kal<\n"
                 "        Dieser File ist wahrscheinlich nicht vorhanden,\n"
                 "        oder konnte nicht geschrieben werden !\n"},

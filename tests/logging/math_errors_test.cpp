@@ -57,8 +57,9 @@ TEST_F(MathFehlerTest, TwentyErrorsAreCorrectedTheTwentyFirstEndsWithOne) {
   VorDemKind();
   EXPECT_EXIT(ZwanzigUndEinFehler(vorher), ::testing::ExitedWithCode(1), "");
   std::string log = FehlerFileLesen();
-  EXPECT_EQ(Anzahl(log, "ACHTUNG !! Es ist ein Mathematikfehler aufgetreten, der korregiert wurde "
-                        "!!\n"),
+  EXPECT_EQ(Anzahl(log,
+                   "ACHTUNG !! Es ist ein Mathematikfehler aufgetreten, der korregiert wurde "
+                   "!!\n"),
             21 - vorher);
   EXPECT_NE(log.find("Text  : Mehr als 20 Mathematik Error aufgetreten !!\n"), std::string::npos);
 }

@@ -13,9 +13,9 @@ TEST(Cp437, BytesAndTheirUnicodeCharacters) {
     char32_t unicode;
   };
   const Fall faelle[] = {
-      {'A', U'A'},      {0x0A, 0x0A},     {0x81, U'ü'},     {0x84, U'ä'},     {0x94, U'ö'},
-      {0x8E, U'Ä'},     {0x99, U'Ö'},     {0x9A, U'Ü'},     {0xE1, U'ß'},     {0xF8, U'°'},
-      {0xE6, U'µ'},     {0xB0, U'░'},     {0xC4, U'─'},     {0xDB, U'█'},     {0xFF, 0x00A0},
+      {'A', U'A'},  {0x0A, 0x0A}, {0x81, U'ü'}, {0x84, U'ä'}, {0x94, U'ö'},
+      {0x8E, U'Ä'}, {0x99, U'Ö'}, {0x9A, U'Ü'}, {0xE1, U'ß'}, {0xF8, U'°'},
+      {0xE6, U'µ'}, {0xB0, U'░'}, {0xC4, U'─'}, {0xDB, U'█'}, {0xFF, 0x00A0},
   };
   for (const Fall& f : faelle) {
     EXPECT_EQ(Cp437ZuUnicode(f.byte), f.unicode) << int(f.byte);
@@ -54,11 +54,13 @@ TEST(Cp437, BrokenUtf8BecomesQuestionMarks) {
   struct Fall {
     std::string utf8, cp437;
   };
-  for (const Fall& f : {Fall{"a\xC3", "a?"},                  // cut short at the end
-                        Fall{"\xFF" "b", "?b"},               // no leading byte
-                        Fall{"\xC3(", "?("},                  // continuation byte missing
-                        Fall{"\xE2\x82\xAC", "?"},            // the euro sign: not in CP437
-                        Fall{"\xF0\x9F\x98\x80z", "?z"}}) {   // outside the basic plane
+  for (const Fall& f : {Fall{"a\xC3", "a?"},  // cut short at the end
+                        Fall{"\xFF"
+                             "b",
+                             "?b"},                          // no leading byte
+                        Fall{"\xC3(", "?("},                 // continuation byte missing
+                        Fall{"\xE2\x82\xAC", "?"},           // the euro sign: not in CP437
+                        Fall{"\xF0\x9F\x98\x80z", "?z"}}) {  // outside the basic plane
     EXPECT_EQ(Utf8ZuCp437(f.utf8), f.cp437);
   }
 }

@@ -15,7 +15,9 @@
 namespace kalmo::platform {
 namespace {
 
-void NormalesEnde() { ppexit("KALTEST", __LINE__, PPEXIT_NORMAL, nullptr); }
+void NormalesEnde() {
+  ppexit("KALTEST", __LINE__, PPEXIT_NORMAL, nullptr);
+}
 
 // A key source that always has a key ready.
 class ImmerTaste : public TastenQuelle {

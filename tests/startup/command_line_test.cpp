@@ -58,24 +58,26 @@ TEST_P(SchalterTest, SetsBitsAndOptionsText) {
 INSTANTIATE_TEST_SUITE_P(
     Kommandozeile, SchalterTest,
     ::testing::Values(
-        SchalterFall{{}, 0, TEST_MAUS, ""},
-        SchalterFall{{"-T1"}, 0, TEST_MAUS | TEST_T1, "-t1 "},
+        SchalterFall{{}, 0, TEST_MAUS, ""}, SchalterFall{{"-T1"}, 0, TEST_MAUS | TEST_T1, "-t1 "},
         SchalterFall{{"/t1"}, 0, TEST_MAUS | TEST_T1, "-t1 "},
         SchalterFall{{"-t1"}, 0, TEST_MAUS | TEST_T1, "-t1 "},
         SchalterFall{{"-t"}, FLAG_T, TEST_MAUS, "-t "},
         SchalterFall{{"-t6"}, 0, TEST_MAUS | TEST_T6, "-t6 "},
         SchalterFall{{"-t10"}, 0, 0, "-t10 "},
         SchalterFall{{"-d"}, FLAG_D, TEST_MAUS | TEST_T7, "-d "},
-        SchalterFall{{"/SIM", "-Ablauf", "-t8.1", "/T8.2"}, FLAG_SIM,
+        SchalterFall{{"/SIM", "-Ablauf", "-t8.1", "/T8.2"},
+                     FLAG_SIM,
                      TEST_MAUS | TEST_ABLAUF | TEST_T8_1 | TEST_T8_2,
                      "-sim -ablauf -t8.1 -t8.2 "},
         SchalterFall{{"-f", "/b", "-S", "-e", "-a", "-x"},
-                     FLAG_F | FLAG_B | FLAG_S | FLAG_E | FLAG_A | FLAG_X, TEST_MAUS,
+                     FLAG_F | FLAG_B | FLAG_S | FLAG_E | FLAG_A | FLAG_X,
+                     TEST_MAUS,
                      "-f -b -s -e -a -x "},
-        SchalterFall{{"-t2", "-t3", "-t4", "-t5", "-t7", "-t8", "-t9"}, 0,
-                     TEST_MAUS | TEST_T2 | TEST_T3 | TEST_T4 | TEST_T5 | TEST_T7 | TEST_T8 |
-                         TEST_T9,
-                     "-t2 -t3 -t4 -t5 -t7 -t8 -t9 "},
+        SchalterFall{
+            {"-t2", "-t3", "-t4", "-t5", "-t7", "-t8", "-t9"},
+            0,
+            TEST_MAUS | TEST_T2 | TEST_T3 | TEST_T4 | TEST_T5 | TEST_T7 | TEST_T8 | TEST_T9,
+            "-t2 -t3 -t4 -t5 -t7 -t8 -t9 "},
         // Only whole words count; anything else is ignored without a message.
         SchalterFall{{"t1", "--t1", "-t1x", "-t11", "-", "/", "+d", "-dd"}, 0, TEST_MAUS, ""}));
 

@@ -80,8 +80,7 @@ struct CnfFall {
   std::string zeichensatz, fehler, zustand;
 };
 
-class KonfigurationLesen : public Konfiguration,
-                           public ::testing::WithParamInterface<CnfFall> {};
+class KonfigurationLesen : public Konfiguration, public ::testing::WithParamInterface<CnfFall> {};
 
 TEST_P(KonfigurationLesen, KeepsLinesInPlace) {
   const CnfFall& f = GetParam();
@@ -109,13 +108,15 @@ INSTANTIATE_TEST_SUITE_P(
         CnfFall{"line3_signed", "1\n2\n-5\n4800\n", 100, 4800, 101, 1, "8X8.fnt", "Fehler.kal",
                 "ZuSt.Kal"},
         CnfFall{"eight_lines", kZahlen, 50, 9600, 110, 3, "8X8.fnt", "Fehler.kal", "ZuSt.Kal"},
-        CnfFall{"empty_lines_do_not_count", "\n\n1000\n\n   \n2000\n50\n\n9600\n110\n2\n7\n3\n\nlitt.chr\n",
-                50, 9600, 110, 3, "litt.chr", "Fehler.kal", "ZuSt.Kal"},
+        CnfFall{"empty_lines_do_not_count",
+                "\n\n1000\n\n   \n2000\n50\n\n9600\n110\n2\n7\n3\n\nlitt.chr\n", 50, 9600, 110, 3,
+                "litt.chr", "Fehler.kal", "ZuSt.Kal"},
         CnfFall{"value_behind_blanks_and_comment",
                 "  1000  ;a\n\t2000 b\n    500 any comment 7\n9600;x\n", 500, 9600, 101, 1,
                 "8X8.fnt", "Fehler.kal", "ZuSt.Kal"},
-        CnfFall{"cr_lf", "1000\r\n2000\r\n50\r\n9600\r\n110\r\n2\r\n7\r\n3\r\nlitt.chr\r\n"
-                         "EGA.GTR  ;x\r\nLog.txt\r\n",
+        CnfFall{"cr_lf",
+                "1000\r\n2000\r\n50\r\n9600\r\n110\r\n2\r\n7\r\n3\r\nlitt.chr\r\n"
+                "EGA.GTR  ;x\r\nLog.txt\r\n",
                 50, 9600, 110, 3, "litt.chr", "Log.txt", "ZuSt.Kal"},
         CnfFall{"name_over_75_characters", kZahlen + kLang + " ;x\nEGA.GTR\nLog.txt\n", 50, 9600,
                 110, 3, kLang.substr(0, 75), "Log.txt", "ZuSt.Kal"},
@@ -145,8 +146,8 @@ TEST_F(Konfiguration, UncreatableFileEndsWithKindThreeOnScreenOnly) {
         CnfLesenOderAnlegen();
       },
       ::testing::ExitedWithCode(3), "");
-  EXPECT_NE(dir_.Lesen("konsole.txt").find(
-                "ppexit: Es ist ein File- Fehler aufgetreten >KEIN/ORDNER/X.CNF<\n"),
+  EXPECT_NE(dir_.Lesen("konsole.txt")
+                .find("ppexit: Es ist ein File- Fehler aufgetreten >KEIN/ORDNER/X.CNF<\n"),
             std::string::npos);
 }
 

@@ -132,7 +132,8 @@ TEST_F(KanalListe, OverlongWordsAreCutToTheirFields) {
 
 TEST_F(KanalListe, RecordsAfterThe128thAreNotRead) {
   std::string liste;
-  for (int n = 0; n < 130; ++n) liste += "K" + std::to_string(n) + " u t 0 0 0 0 0 0 1 1 E A %6.2f\n";
+  for (int n = 0; n < 130; ++n)
+    liste += "K" + std::to_string(n) + " u t 0 0 0 0 0 0 1 1 E A %6.2f\n";
   dir_.Schreiben("DefKKS.kal", liste);
   KksListeLesen();
   EXPECT_STREQ(Kuerzel[127]->kks, "K127");
@@ -147,8 +148,7 @@ TEST_F(KanalListe, BinaryGarbageStaysInsideTheFields) {
     for (int n = 0; n < MAX_KANAELE; ++n) {
       const KuerzelSatz& k = *Kuerzel[n];
       ASSERT_TRUE(Abgeschlossen(k.kks) && Abgeschlossen(k.Einheit) && Abgeschlossen(k.Text) &&
-                  Abgeschlossen(k.EinText) && Abgeschlossen(k.AusText) &&
-                  Abgeschlossen(k.Ausgabe));
+                  Abgeschlossen(k.EinText) && Abgeschlossen(k.AusText) && Abgeschlossen(k.Ausgabe));
       EXPECT_EQ(std::strchr(k.kks, '_'), nullptr);
       EXPECT_TRUE(AusgabeFormatSicher(k.Ausgabe)) << k.Ausgabe;
     }
@@ -170,12 +170,12 @@ TEST(AusgabeFormat, OnlyOneFloatConversionIsSafe) {
     bool sicher;
   };
   const Fall faelle[] = {
-      {"%6.2f", true},      {"%e", true},         {"%-+ #08.3G", true}, {"%.1E", true},
-      {"x%%y%g C", true},   {"%5.1f%%", true},    {"%d", false},        {"%s", false},
-      {"%n", false},        {"%x", false},        {"%6.2f%6.2f", false}, {"%6.2f%n", false},
-      {"Wert", false},      {"", false},          {"%%", false},        {"%*f", false},
-      {"%.*f", false},      {"%lf", false},       {"%Lf", false},       {"%6.2", false},
-      {"%", false},         {"%6.2f%", false},    {"%1$f", false},      {"%'f", false},
+      {"%6.2f", true},    {"%e", true},      {"%-+ #08.3G", true},  {"%.1E", true},
+      {"x%%y%g C", true}, {"%5.1f%%", true}, {"%d", false},         {"%s", false},
+      {"%n", false},      {"%x", false},     {"%6.2f%6.2f", false}, {"%6.2f%n", false},
+      {"Wert", false},    {"", false},       {"%%", false},         {"%*f", false},
+      {"%.*f", false},    {"%lf", false},    {"%Lf", false},        {"%6.2", false},
+      {"%", false},       {"%6.2f%", false}, {"%1$f", false},       {"%'f", false},
   };
   for (const Fall& f : faelle) EXPECT_EQ(AusgabeFormatSicher(f.format), f.sicher) << f.format;
 }
@@ -295,10 +295,14 @@ TEST_F(KooSchreiben, WrittenListReadsBackToTheSameEntries) {
   KooSpeichern();
   std::vector<std::string> zeilen = Zeilen(dir_.Lesen("DefKoo.kal"));
   ASSERT_EQ(zeilen.size(), 4u);
-  EXPECT_EQ(zeilen[0], "     0      0    100    400    127    1    2    3    4    5    6    7    8");
-  EXPECT_EQ(zeilen[1], "     3      5      1      0      7 65535  255    0   10   12   14    9   13");
-  EXPECT_EQ(zeilen[2], "     7      8      0      0      1    1    1    1    1    1    1    1    1");
-  EXPECT_EQ(zeilen[3], "    49    127    639    479      0    0    1    1    1    1    1    1    1");
+  EXPECT_EQ(zeilen[0],
+            "     0      0    100    400    127    1    2    3    4    5    6    7    8");
+  EXPECT_EQ(zeilen[1],
+            "     3      5      1      0      7 65535  255    0   10   12   14    9   13");
+  EXPECT_EQ(zeilen[2],
+            "     7      8      0      0      1    1    1    1    1    1    1    1    1");
+  EXPECT_EQ(zeilen[3],
+            "    49    127    639    479      0    0    1    1    1    1    1    1    1");
   EXPECT_EQ(Koo[7]->x[8], 0);
   EXPECT_EQ(Koo[7]->y[8], 0);
 

@@ -30,7 +30,9 @@ void ImTempVerzeichnis::TearDown() {
   ASSERT_EQ(::chdir(vorher_.c_str()), 0);
 }
 
-void ImTempVerzeichnis::FehlerFileOeffnen() { OpenCloseFehlerFile(); }
+void ImTempVerzeichnis::FehlerFileOeffnen() {
+  OpenCloseFehlerFile();
+}
 
 void ImTempVerzeichnis::VorDemKind() {
   std::fflush(nullptr);
@@ -50,7 +52,8 @@ void ImTempVerzeichnis::TabellenAnlegen() {
 
 int Anzahl(const std::string& text, const std::string& teil) {
   int n = 0;
-  for (size_t p = text.find(teil); p != std::string::npos; p = text.find(teil, p + teil.size())) ++n;
+  for (size_t p = text.find(teil); p != std::string::npos; p = text.find(teil, p + teil.size()))
+    ++n;
   return n;
 }
 
