@@ -65,5 +65,19 @@ TEST(Cp437, BrokenUtf8BecomesQuestionMarks) {
   }
 }
 
+TEST(Cp437, ConsoleTextInTheLocalesCharacterSet) {
+  struct Fall {
+    const char* zeichensatz;
+    std::string erwartet;
+  };
+  const std::string text = "Menü ░";
+  for (const Fall& f : {Fall{"UTF-8", reinterpret_cast<const char*>(u8"Menü ░")},
+                        Fall{"ANSI_X3.4-1968", reinterpret_cast<const char*>(u8"Menü ░")},
+                        Fall{"ISO-8859-1", "Men\xFC ?"},
+                        Fall{"KEIN-ZEICHENSATZ", reinterpret_cast<const char*>(u8"Menü ░")}}) {
+    EXPECT_EQ(Cp437ZuZeichensatz(text, f.zeichensatz), f.erwartet) << f.zeichensatz;
+  }
+}
+
 }  // namespace
 }  // namespace kalmo::platform

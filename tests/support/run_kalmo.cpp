@@ -106,6 +106,7 @@ KalmoErgebnis KalmoStarten(const std::string& verzeichnis,
     ::dup2(fehler[1], 2);
     if (::chdir(verzeichnis.c_str()) != 0) ::_exit(126);
     ::setenv("KALMO_DISPLAY", "headless", 1);
+    ::setenv("LC_ALL", "C.UTF-8", 1);  // the console text arrives as UTF-8
     for (const auto& [name, wert] : umgebung) ::setenv(name.c_str(), wert.c_str(), 1);
     std::vector<char*> argv;
     for (auto& w : worte) argv.push_back(w.data());

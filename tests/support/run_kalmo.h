@@ -44,7 +44,8 @@ using Umgebung = std::vector<std::pair<std::string, std::string>>;
 // Runs the built kalmo (KALMO_BINARY) in verzeichnis with the words after the
 // program's path, standard input /dev/null, and waits for its end (killed
 // after zeitlimit_s). The variables in umgebung are set in addition to the
-// inherited environment; KALMO_DISPLAY=headless is set unless umgebung names it.
+// inherited environment; KALMO_DISPLAY=headless and LC_ALL=C.UTF-8 are set
+// unless umgebung names them.
 KalmoErgebnis KalmoStarten(const std::string& verzeichnis,
                            const std::vector<std::string>& argumente, const Umgebung& umgebung = {},
                            int zeitlimit_s = 60);
