@@ -123,31 +123,27 @@ TEST_F(Protokoll, LogCallsBeforeTheFileIsOpenWriteNothing) {
   EXPECT_EQ(Zeilen(FehlerFileLesen()).size(), 2u);
 }
 
-TEST_F(Protokoll, UncreatableErrorFileEndsWithCodeOne) {
-  TextKopieren(fehler_file, CNF_NAME_LAENGE, "KEIN_ORDNER/F.KAL");
-  VorDemKind();
-  EXPECT_EXIT(
-      {
-        testhilfe::KonsolenMitschnitt m("konsole.txt");
-        OpenCloseFehlerFile();
-      },
-      ::testing::ExitedWithCode(1), "");
-  EXPECT_EQ(dir_.Lesen("konsole.txt"),
-            "ACHTUNG !!\n\nFehler- File konnte nicht geöffnet werden.\n");
-}
-
-TEST_F(Protokoll, WriteErrorOnTheErrorFileEndsWithKindThree) {
-  TextKopieren(fehler_file, CNF_NAME_LAENGE, "/dev/full");
-  VorDemKind();
-  EXPECT_EXIT(
-      {
-        testhilfe::KonsolenMitschnitt m("konsole.txt");
-        OpenCloseFehlerFile();
-        print("%s\n", std::string(20000, 'x').c_str());
-      },
-      ::testing::ExitedWithCode(3), "");
-  EXPECT_NE(dir_.Lesen("konsole.txt").find("File- Fehler aufgetreten >/dev/full<"),
-            std::string::npos);
+TEST_F(Protokoll, ErrorFileThatCannotBeWrittenEndsTheProgram) {
+  struct Fall {
+    const char* name;
+    int exit_code;
+    std::string schirm;
+  };
+  // Not creatable: a plain message and code 1; a write error: kind 3.
+  for (const Fall& f :
+       {Fall{"KEIN_ORDNER/F.KAL", 1, "ACHTUNG !!\n\nFehler- File konnte nicht geöffnet werden.\n"},
+        Fall{"/dev/full", 3, "\nppexit: Es ist ein File- Fehler aufgetreten >/dev/full<\n"}}) {
+    TextKopieren(fehler_file, CNF_NAME_LAENGE, f.name);
+    VorDemKind();
+    EXPECT_EXIT(
+        {
+          testhilfe::KonsolenMitschnitt m("konsole.txt");
+          OpenCloseFehlerFile();
+          print("%s\n", std::string(20000, 'x').c_str());  // more than a stream buffer
+        },
+        ::testing::ExitedWithCode(f.exit_code), "");
+    EXPECT_EQ(dir_.Lesen("konsole.txt").rfind(f.schirm, 0), 0u) << f.name;
+  }
 }
 
 // ---- DiskFree ----
