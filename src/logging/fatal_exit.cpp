@@ -4,6 +4,7 @@
 
 #include "cycle/archive.h"
 #include "logging/error_file.h"
+#include "pictures/sequence_control.h"
 #include "platform/console.h"
 #include "platform/memory.h"
 #include "startup/tables.h"
@@ -68,6 +69,7 @@ void ppexit(const char* modul, int zeile, int art, const char* text) {
     std::fclose(ArchivFile2);
     ArchivFile2 = nullptr;
   }
+  if (FileAblauf) AblaufBeenden();
 
   // 9. The error file's end line.
   if (FehlerFile) OpenCloseFehlerFile();

@@ -1,0 +1,59 @@
+#include "logging/state_protocol.h"
+
+#include <cstdio>
+
+#include "cycle/status_bits.h"
+#include "cycle/time_functions.h"
+#include "logging/error_file.h"
+#include "logging/fatal_exit.h"
+#include "platform/dos_path.h"
+#include "startup/config_file.h"
+#include "startup/output_format.h"
+#include "startup/tables.h"
+
+namespace kalmo {
+namespace {
+constexpr const char* kModul = "KALZUST";
+}
+
+void ZuStaendeAusgeben() {
+  bool vorhanden = platform::DateiVorhanden(zustands_file);
+  FILE* f = platform::DateiOeffnen(zustands_file, "a");
+  if (!f) ppexit(kModul, __LINE__, PPEXIT_FILE, zustands_file);
+  const struct tm& z = ZeitHeute;
+  if (!vorhanden) {
+    std::fprintf(f, "%02d.%02d.%02d,%02d:%02d:%02d\n", z.tm_mday, z.tm_mon + 1, z.tm_year,
+                 z.tm_hour, z.tm_min, z.tm_sec);
+    std::fprintf(f, "  KKS- Zeichen       Kanal   Wert/Zustand\n");
+  } else {
+    std::fprintf(f,
+                 "\n------------------------------------------------------------------\n"
+                 "%02d.%02d.%02d,%02d:%02d:%02d\n",
+                 z.tm_mday, z.tm_mon + 1, z.tm_year, z.tm_hour, z.tm_min, z.tm_sec);
+  }
+  for (int i = 0; i < MAX_KANAELE; ++i) {
+    const KuerzelSatz* k = Kuerzel[i];
+    if (k->Typ == TYP_UNDEFINIERT) continue;
+    if (!vorhanden) {
+      std::fprintf(f, "%-20s  %3d:  ", k->kks, i);
+    } else {
+      std::fprintf(f, "%3d: ", i);
+    }
+    if (k->Typ == TYP_MESSWERT || k->Typ == TYP_SKALIERT) {
+      // The channel's own format, used only when it holds one float conversion.
+      const char* format = AusgabeFormatSicher(k->Ausgabe) ? k->Ausgabe : STANDARD_AUSGABE;
+      char wert[140];
+      std::snprintf(wert, sizeof wert, format, static_cast<double>(Werte[i]->Wert));
+      std::fprintf(f, "%s  ", wert);
+    } else if (k->Typ == TYP_MELDUNG) {
+      std::fprintf(f, "%s  ", (Werte[i]->Status & MELDUNGEIN) ? k->EinText : k->AusText);
+    } else {
+      std::fprintf(f, "n.c.  ");
+    }
+    std::fprintf(f, "\n");
+  }
+  printt("Es wurde ein Zustandsprotokoll ausgegeben !\n");
+  std::fclose(f);
+}
+
+}  // namespace kalmo
