@@ -156,6 +156,10 @@ struct FreiFall {
   std::vector<std::string> zeilen;
 };
 
+void PrintTo(const FreiFall& f, std::ostream* os) {
+  *os << f.pfad << " " << f.bytes;
+}
+
 class DiskFreeTest : public Protokoll, public ::testing::WithParamInterface<FreiFall> {
  protected:
   void TearDown() override {

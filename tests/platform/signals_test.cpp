@@ -31,6 +31,10 @@ struct SignalFall {
   bool beim_warten;  // the request is seen by a wait, else by a key read
 };
 
+void PrintTo(const SignalFall& f, std::ostream* os) {
+  *os << f.name;
+}
+
 class EndeDurchSignal : public testhilfe::ImTempVerzeichnis,
                         public ::testing::WithParamInterface<SignalFall> {};
 

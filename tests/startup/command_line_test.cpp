@@ -42,6 +42,10 @@ struct SchalterFall {
   std::string optionen;
 };
 
+void PrintTo(const SchalterFall& f, std::ostream* os) {
+  *os << ::testing::PrintToString(f.worte);
+}
+
 class SchalterTest : public ::testing::TestWithParam<SchalterFall> {};
 
 TEST_P(SchalterTest, SetsBitsAndOptionsText) {
@@ -98,6 +102,10 @@ struct BildFall {
   uint16_t start_bild;
   std::string optionen;
 };
+
+void PrintTo(const BildFall& f, std::ostream* os) {
+  *os << ::testing::PrintToString(f.worte);
+}
 
 class StartBildTest : public ::testing::TestWithParam<BildFall> {};
 

@@ -80,6 +80,10 @@ struct CnfFall {
   std::string zeichensatz, fehler, zustand;
 };
 
+void PrintTo(const CnfFall& f, std::ostream* os) {
+  *os << f.name;
+}
+
 class KonfigurationLesen : public Konfiguration, public ::testing::WithParamInterface<CnfFall> {};
 
 TEST_P(KonfigurationLesen, KeepsLinesInPlace) {
