@@ -135,9 +135,9 @@ TEST(StartupE2e, MissingChannelListEndsWithKindThree) {
 
 // Finds each part after the one before; the position of the last one, or
 // npos with a message naming the first part that is missing.
-size_t InReihenfolge(const std::string& text, const std::vector<std::string>& teile) {
+size_t InReihenfolge(const std::string& text, const std::vector<std::string>& stuecke) {
   size_t p = 0;
-  for (const std::string& t : teile) {
+  for (const std::string& t : stuecke) {
     size_t q = text.find(t, p);
     if (q == std::string::npos) {
       ADD_FAILURE() << "missing after position " << p << ": " << t;

@@ -50,9 +50,9 @@ void ImTempVerzeichnis::TabellenAnlegen() {
   SpeicherInit();
 }
 
-int Anzahl(const std::string& text, const std::string& teil) {
+int Anzahl(const std::string& text, const std::string& stueck) {
   int n = 0;
-  for (size_t p = text.find(teil); p != std::string::npos; p = text.find(teil, p + teil.size()))
+  for (size_t p = text.find(stueck); p != std::string::npos; p = text.find(stueck, p + stueck.size()))
     ++n;
   return n;
 }

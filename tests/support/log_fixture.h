@@ -33,7 +33,7 @@ class ImTempVerzeichnis : public ::testing::Test {
   bool kind_lief_ = false;
 };
 
-// The number of times teil occurs in text.
-int Anzahl(const std::string& text, const std::string& teil);
+// The number of times stueck occurs in text.
+int Anzahl(const std::string& text, const std::string& stueck);
 
 }  // namespace kalmo::testhilfe
