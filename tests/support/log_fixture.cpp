@@ -14,9 +14,10 @@
 namespace kalmo::testhilfe {
 
 void ImTempVerzeichnis::SetUp() {
+  // An earlier test may have left the process in a directory it removed:
+  // then the way back is the root, which always exists.
   char puffer[PATH_MAX];
-  ASSERT_NE(::getcwd(puffer, sizeof puffer), nullptr);
-  vorher_ = puffer;
+  vorher_ = ::getcwd(puffer, sizeof puffer) ? puffer : "/";
   ASSERT_EQ(::chdir(dir_.Pfad().c_str()), 0);
   CnfVoreinstellungen();
   Flag = 0;
