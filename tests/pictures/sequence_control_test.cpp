@@ -119,7 +119,8 @@ TEST_F(SequenceControl, ValuesAreCorrectedWithTheirMessages) {
   EXPECT_EQ(-1, AblaufSteuerung());
   std::string t = Fehlertext();
   EXPECT_NE(std::string::npos,
-            t.find("In der Ablaufsteuerung wurde ein falsches Bild gewäht ! (BildNr:60  ?" "?)"));
+            t.find("In der Ablaufsteuerung wurde ein falsches Bild gewäht ! (BildNr:60  ?"
+                   "?)"));
   EXPECT_NE(std::string::npos, t.find("Die Ablaufzeit ist < 1s !?   Sie wurde auf 5s gesetzt!"));
   uhr_.ms += 4900;
   EXPECT_EQ(-1, AblaufSteuerung());  // 5 s are not over yet
@@ -165,9 +166,14 @@ TEST(SequenceControlValue, JoinsEveryParenthesisAndWrapsTo16Bits) {
     const char* zeile;
     int16_t wert;
   } faelle[] = {
-      {"BILDAUFSCHALTEN(3) DELAY(2)", 32}, {"DELAY( 12)", 12},     {"DELAY(-1)", -1},
-      {"DELAY(65536)", 0},                 {"DELAY(70000)", 4464}, {"DELAY(abc)", 0},
-      {"DELAY(7", 7},                      {"OHNE KLAMMER", 0},
+      {"BILDAUFSCHALTEN(3) DELAY(2)", 32},
+      {"DELAY( 12)", 12},
+      {"DELAY(-1)", -1},
+      {"DELAY(65536)", 0},
+      {"DELAY(70000)", 4464},
+      {"DELAY(abc)", 0},
+      {"DELAY(7", 7},
+      {"OHNE KLAMMER", 0},
   };
   for (const Fall& f : faelle) EXPECT_EQ(f.wert, getwert(f.zeile)) << f.zeile;
 }
