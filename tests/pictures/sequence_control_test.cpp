@@ -32,6 +32,7 @@ class SequenceControl : public ::testing::Test {
     char vorlage[] = "/tmp/kalmo_abl_XXXXXX";
     ASSERT_NE(nullptr, mkdtemp(vorlage));
     dir_ = vorlage;
+    ASSERT_NE(nullptr, getcwd(zurueck_, sizeof zurueck_));
     ASSERT_EQ(0, chdir(dir_.c_str()));
     platform::SetzeUhr(&uhr_);
     CnfVoreinstellungen();
@@ -46,6 +47,7 @@ class SequenceControl : public ::testing::Test {
       FehlerFile = nullptr;
     }
     platform::SetzeUhr(nullptr);
+    EXPECT_EQ(0, chdir(zurueck_));
     std::system(("rm -rf " + dir_).c_str());
   }
   void Skript(const std::string& text) { std::ofstream("AbLauf.Kal", std::ios::binary) << text; }
@@ -68,6 +70,7 @@ class SequenceControl : public ::testing::Test {
     return bilder;
   }
   std::string dir_;
+  char zurueck_[4096] = {};
   StellbareUhr uhr_;
 };
 
