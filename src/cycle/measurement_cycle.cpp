@@ -7,11 +7,16 @@
 #include "cycle/status_bits.h"
 #include "cycle/status_evaluation.h"
 #include "cycle/time_functions.h"
+#include "cycle/value_output.h"
 #include "logging/error_file.h"
 #include "logging/fatal_exit.h"
 #include "logging/message_protocol.h"
 #include "platform/clock.h"
+#include "pictures/picture_display.h"
 #include "platform/menu_toolkit.h"
+#include "sources/conrad_module.h"
+#include "sources/external_program.h"
+#include "sources/values_file.h"
 #include "startup/config_file.h"
 #include "startup/menu_tables.h"
 #include "startup/options.h"
@@ -29,19 +34,13 @@ bool Marke(uint16_t id) {
 
 void Erfassen() {
   // The sources of every set mark, in this order.
-  if (Marke(MARKE_PROGRAMM)) {
-    // WerteAusProgLaden(sim_file, sim_out_file) is called here.
-  }
-  if (Marke(MARKE_WERTE_FILE)) {
-    // WerteAusFileLaden(sim_out_file) is called here.
-  }
+  if (Marke(MARKE_PROGRAMM)) WerteAusProgLaden(sim_file, sim_out_file);
+  if (Marke(MARKE_WERTE_FILE)) WerteAusFileLaden(sim_out_file);
   if (Marke(MARKE_SIMULATION)) SimMesswerte();
   if (Marke(MARKE_PIEZO)) {
     // DatenVomPiezo() is called here.
   }
-  if (Marke(MARKE_CONRAD)) {
-    // KalDat(port) is called here.
-  }
+  if (Marke(MARKE_CONRAD)) KalDat(port);
   if (Flag & FLAG_E) {
     if (Marke(MARKE_PROGRAMM)) print("Daten kommen von: Programm\n");
     if (Marke(MARKE_SIMULATION)) print("Daten kommen von: Simulation\n");
@@ -82,7 +81,7 @@ void ZeitPruefen(time_t start) {
     kalmo_delay = static_cast<uint16_t>(neu);
     printt("Die Kalmo Zykluszeit wurde mit dem Wert %d ms angepaßt.\n", kalmo_delay);
   } else if (!(Test & TEST_T6)) {
-    // BildEnde() is called here: text mode back before the fatal exit.
+    BildEnde();
     UeberlaufZeilen(benoetigt);
     ppexit(kModul, __LINE__, PPEXIT_ALLGEMEIN,
            "Zykluszeit ist zu klein. Bitte lesen Sie im Fehler-File nach !!");
@@ -94,7 +93,6 @@ void ZeitPruefen(time_t start) {
 }  // namespace
 
 int Kalmo(uint16_t bild, uint16_t modus) {
-  (void)bild;  // for the drawing and the editor below
   const time_t start = platform::AktuelleUhr().Jetzt();
   for (WerteSatz* w : Werte) {
     w->AltWert = w->Wert;
@@ -109,11 +107,12 @@ int Kalmo(uint16_t bild, uint16_t modus) {
   ASB();
   const bool grafik = !(Test & TEST_T8_2);
   if ((modus & AUSGEBEN) && grafik) {
-    // AusgabeMesswerte(bild) is called here.
+    AusgabeMesswerte(bild);
   }
   if ((modus & EDITIEREN) && grafik) {
     // return AusgabeMesswerteEditMaus(bild) here: an editor run ends with
     // the editor's result. Until the editor is wired it ends with 0.
+    (void)bild;
     return 0;
   }
   if (Test & TEST_T2) ZyklenAusgeben();

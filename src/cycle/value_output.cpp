@@ -1,4 +1,5 @@
 #include "cycle/value_output.h"
+#include "startup/menu_tables.h"
 
 #include <cstdarg>
 #include <cstdio>

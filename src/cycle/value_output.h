@@ -6,13 +6,6 @@
 
 namespace kalmo {
 
-// The check marks of the "#Anzeigen" menu read here.
-inline constexpr uint16_t MARKE_KANAELE = 201;
-inline constexpr uint16_t MARKE_ZEIT = 202;
-inline constexpr uint16_t MARKE_INFOZEILE = 203;
-inline constexpr uint16_t MARKE_NAME = 206;
-inline constexpr uint16_t MARKE_TEXT = 207;
-inline constexpr uint16_t MARKE_EINHEIT = 208;
 
 // The text buffer of every drawing function, the terminating zero included; a
 // longer text is cut to its first 139 characters.

@@ -78,17 +78,32 @@ const QuellenFall kQuellenFaelle[] = {
 
 class Quellen : public MeasurementCycle, public ::testing::WithParamInterface<QuellenFall> {};
 
+// Only the lines naming the sources, in the order written.
+std::string QuellenZeilen(const std::string& log) {
+  std::string zeilen;
+  for (size_t p = log.find("Daten kommen von"); p != std::string::npos;
+       p = log.find("Daten kommen von", p + 1)) {
+    zeilen += log.substr(p, log.find('\n', p) - p + 1);
+  }
+  return zeilen;
+}
+
 TEST_P(Quellen, AcquisitionLinesOfSwitchE) {
+  // Every source can run: an empty values file, the sample acquisition
+  // program, the emulated module on COM1.
+  QuelleWerteFile();
+  TextKopieren(sim_file, sizeof sim_file, KALMO_TOOLS_DIR "/kalmo_sim");
+  setenv("KALMO_COM1", "emulated-module", 1);
+  MnuMarker(MARKE_WERTE_FILE, MNU_LOESCHEN);
   Optionen({"-e"});
   MnuMarker(MARKE_SIMULATION, MNU_LOESCHEN);
   for (uint16_t m : GetParam().marken) MnuMarker(m, MNU_SETZEN);
   const size_t anfang = Log().size();
   Kalmo(0, ERFASSEN | AUSGEBEN);
-  std::string neu = Log().substr(anfang);
-  neu = neu.substr(0, neu.find("@ ASB Start"));
-  EXPECT_EQ(GetParam().zeilen, neu);
+  EXPECT_EQ(GetParam().zeilen, QuellenZeilen(Log().substr(anfang)));
   Kalmo(0, AUSGEBEN);  // no acquisition, no lines
   EXPECT_EQ(Vorkommen(GetParam().zeilen, "Daten"), Vorkommen(Log(), "Daten kommen von"));
+  unsetenv("KALMO_COM1");
 }
 
 INSTANTIATE_TEST_SUITE_P(Marken, Quellen, ::testing::ValuesIn(kQuellenFaelle),

@@ -121,9 +121,11 @@ class Anlage : public ::testing::Test {
 
   // The values file as the only source: the evaluation then owns Zyklen and
   // the on-state of message channels.
+  // An empty values file leaves every value as it is.
   static void QuelleWerteFile() {
     MnuMarker(MARKE_SIMULATION, MNU_LOESCHEN);
     MnuMarker(MARKE_WERTE_FILE, MNU_SETZEN);
+    std::fclose(std::fopen(sim_out_file, "w"));
   }
 
   static void Grenzen(int i, int16_t typ, float uig, float upg, float opg, float oig) {
