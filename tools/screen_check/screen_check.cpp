@@ -3,7 +3,7 @@
 // pointer events as they arrive, and a graphics test picture. With
 // "--leerlauf SEKUNDEN" it only polls and reports the CPU time it used.
 //
-//   KALMO_DISPLAY=sdl|tty|headless  KALMO_SCRIPT=FILE  screen_check [--leerlauf 10]
+//   KALMO_DISPLAY=sdl|tty|headless  KALMO_SCRIPT=FILE  screen_check [--leerlauf 10 [BERICHT]]
 //
 // Keys: g graphics mode on and off, c reads the next key with getch, Esc ends.
 #include <sys/resource.h>
@@ -16,6 +16,7 @@
 
 #include "logging/fatal_exit.h"
 #include "platform/console.h"
+#include "platform/dos_path.h"
 #include "platform/graphics_mode.h"
 #include "platform/graphics_mouse.h"
 #include "platform/graphics_screen.h"
@@ -77,7 +78,7 @@ double CpuSekunden() {
   return r.ru_utime.tv_sec + r.ru_stime.tv_sec + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
 }
 
-int Leerlauf(double sekunden) {
+int Leerlauf(double sekunden, const char* bericht) {
   using clock = std::chrono::steady_clock;
   TestBild();
   double cpu0 = CpuSekunden();
@@ -92,8 +93,19 @@ int Leerlauf(double sekunden) {
   double cpu = CpuSekunden() - cpu0;
   std::string name = kalmo::platform::PresenterName();
   kalmo::platform::PresenterBeenden();
-  std::printf("Leerlauf %s: %.3f s CPU in %.3f s, %ld Abfragen, %.2f %% eines Kerns\n",
-              name.c_str(), cpu, wand, umlaeufe, 100.0 * cpu / wand);
+  char zeile[200];
+  std::snprintf(zeile, sizeof zeile,
+                "Leerlauf %s: %.3f s CPU in %.3f s, %ld Abfragen, %.2f %% eines Kerns\n",
+                name.c_str(), cpu, wand, umlaeufe, 100.0 * cpu / wand);
+  std::fputs(zeile, stdout);
+  // A terminal run keeps standard output for the screen: the report can go
+  // to a file as well.
+  if (bericht) {
+    if (FILE* f = kalmo::platform::DateiOeffnen(bericht, "a")) {
+      std::fputs(zeile, f);
+      std::fclose(f);
+    }
+  }
   return 0;
 }
 
@@ -109,7 +121,9 @@ int main(int argc, char** argv) {
     platform::KonsolePrintf("%s\n", start.fehler.c_str());
     return 1;
   }
-  if (argc == 3 && std::strcmp(argv[1], "--leerlauf") == 0) return Leerlauf(std::atof(argv[2]));
+  if (argc >= 3 && std::strcmp(argv[1], "--leerlauf") == 0) {
+    return Leerlauf(std::atof(argv[2]), argc >= 4 ? argv[3] : nullptr);
+  }
 
   TestBild();
   platform::KonsolePrintf("Anzeige: %s, Maus: %d\n", platform::PresenterName(), MsmInit());
