@@ -8,7 +8,11 @@
 #include "pictures/picture_display.h"
 #include "pictures/sequence_control.h"
 #include "platform/console.h"
+#include "platform/menu_toolkit.h"
 #include "platform/memory.h"
+#include "platform/presenter.h"
+#include "platform/text_video.h"
+#include "platform/toolkit_input.h"
 #include "startup/tables.h"
 
 namespace kalmo {
@@ -24,7 +28,15 @@ void ppexit(const char* modul, int zeile, int art, const char* text) {
 
   // 1. Graphics mode back to text mode.
   if (GafikAn) BildEnde();
-  // 2. The text screen restored through the menu toolkit.
+  // 2. The text screen restored through the menu toolkit, whether or not the
+  // menu was ever set up; then the presenter hands the terminal back so that
+  // the message below reaches standard output.
+  MnuEntfernen(0);
+  MsmCursorOff();
+  WinCursor(1);
+  VioSpza(' ', 7);
+  VioSetCursorTyp(11, 12);
+  platform::PresenterBeenden();
 
   // 3. The message of the kind.
   switch (art) {

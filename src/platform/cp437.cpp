@@ -97,6 +97,13 @@ std::string Cp437ZuUtf8(std::string_view text) {
   return s;
 }
 
+std::string Cp437GlyphenUtf8(std::string_view text) {
+  std::string s;
+  s.reserve(text.size() * 2);
+  for (unsigned char c : text) Utf8Anhaengen(s, Cp437Glyphe(c));
+  return s;
+}
+
 std::string Utf8ZuCp437(std::string_view text) {
   std::string s;
   size_t i = 0;

@@ -13,6 +13,8 @@ char32_t Cp437Glyphe(unsigned char c);
 int UnicodeZuCp437(char32_t u);
 
 std::string Cp437ZuUtf8(std::string_view text);
+// The glyphs the screen shows for the bytes, as UTF-8 (control bytes as their symbols).
+std::string Cp437GlyphenUtf8(std::string_view text);
 // Characters without a CP437 form become '?'.
 std::string Utf8ZuCp437(std::string_view text);
 // For standard output: the character set of the user's locale (LC_ALL,

@@ -27,6 +27,9 @@ struct GrafikBildschirm {
 
 GrafikBildschirm& GrafikSchirm();
 
+// The 16 standard VGA colours, the first entries of the standard palette.
+const Farbe* VgaStandardFarben();
+
 // Which screen the presenter shows: false text, true graphics.
 bool GrafikModusAktiv();
 void SetzeGrafikModus(bool an);

@@ -44,6 +44,8 @@ void GrafikBildschirm::StandardPalette() {
   }
 }
 
+const Farbe* VgaStandardFarben() { return kVgaFarben; }
+
 GrafikBildschirm& GrafikSchirm() {
   static GrafikBildschirm schirm;
   return schirm;

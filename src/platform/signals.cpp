@@ -26,6 +26,8 @@ void SignaleEinrichten() {
 
 bool EndeAngefordert() { return ende_angefordert != 0; }
 
+void EndeAnfordern() { ende_angefordert = 1; }
+
 void SetzeEndeHandler(EndeHandler handler) { ende_handler = handler; }
 
 void EndePruefen() {

@@ -5,6 +5,8 @@ namespace kalmo::platform {
 
 void SignaleEinrichten();
 bool EndeAngefordert();
+// The same request from inside the program (a closed window).
+void EndeAnfordern();
 
 // Called by every poll and wait: runs the handler once a signal has come.
 using EndeHandler = void (*)();

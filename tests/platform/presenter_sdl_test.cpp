@@ -1,0 +1,109 @@
+// The SDL presenter under SDL's offscreen video driver: what the window
+// shows, read back, against the screens in memory.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/graphics_screen.h"
+#include "platform/input_events.h"
+#include "platform/presenter.h"
+#include "platform/screen_image.h"
+#include "platform/text_screen.h"
+#include "platform/text_video.h"
+#include "platform/toolkit_input.h"
+
+namespace kalmo::platform {
+namespace {
+
+class SdlPresenterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    SetzeGrafikModus(false);
+    p_ = SdlPresenter();
+    std::string fehler;
+    ASSERT_TRUE(p_->Starten(&fehler)) << fehler;
+  }
+  void TearDown() override {
+    if (p_) p_->Beenden();
+    SetzeGrafikModus(false);
+    unsetenv("SDL_VIDEODRIVER");
+  }
+
+  // The glass as a picture of the given size: the whole-factor enlargement
+  // sampled back, the picture being centred in the window.
+  RgbBild Verkleinert(const RgbBild& glas, int breite, int hoehe) {
+    int f = std::min(glas.breite / breite, glas.hoehe / hoehe);
+    EXPECT_GE(f, 1);
+    int ox = (glas.breite - breite * f) / 2, oy = (glas.hoehe - hoehe * f) / 2;
+    RgbBild b;
+    b.breite = breite;
+    b.hoehe = hoehe;
+    for (int y = 0; y < hoehe; ++y)
+      for (int x = 0; x < breite; ++x) b.pixel.push_back(glas.At(ox + x * f, oy + y * f));
+    return b;
+  }
+
+  std::unique_ptr<Presenter> p_;
+};
+
+TEST_F(SdlPresenterTest, WindowShowsTheTextScreenAsItsScreenshot) {
+  WinCursor(0);
+  VioSpza(' ', 0x17);
+  VioSwza(0, 0, 1, 1, 219, 0x0E);
+  VioSs(2, 1, "Kalmo √ ▒ äöü");
+  VioSwza(0, 24, 80, 1, 177, 0x4F);
+  p_->Abfragen(0);
+  RgbBild glas;
+  ASSERT_TRUE(p_->GlasLesen(&glas));
+  RgbBild gezeigt = Verkleinert(glas, 640, 400);
+  // A full block in yellow and a blank on blue, whatever the font.
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      EXPECT_EQ(0xFFFF55u, gezeigt.At(x, y));
+      EXPECT_EQ(0x0000AAu, gezeigt.At(8 + x, y));
+    }
+  }
+  RgbBild erwartet;
+  TextSchirmMalen(TextSchirm(), TextZeiger{}, &erwartet);
+  ASSERT_EQ(erwartet.pixel.size(), gezeigt.pixel.size());
+  EXPECT_TRUE(erwartet.pixel == gezeigt.pixel);
+}
+
+TEST_F(SdlPresenterTest, TextPointerInvertsItsCell) {
+  WinCursor(0);
+  VioSpza(' ', 0x07);
+  Maus().vorhanden = true;
+  MeldeMausPosition(5, 5);
+  MsmCursorOn();
+  p_->Abfragen(0);
+  RgbBild glas;
+  ASSERT_TRUE(p_->GlasLesen(&glas));
+  RgbBild gezeigt = Verkleinert(glas, 640, 400);
+  // (0x0720 & 0x77FF) ^ 0x7700: blank on light grey.
+  EXPECT_EQ(0xAAAAAAu, gezeigt.At(5 * 8 + 3, 5 * 16 + 8));
+  EXPECT_EQ(0x000000u, gezeigt.At(4 * 8 + 3, 5 * 16 + 8));
+  MsmCursorOff();
+  Maus().vorhanden = false;
+}
+
+TEST_F(SdlPresenterTest, WindowShowsTheGraphicsScreenEnlargedByAWholeFactor) {
+  GrafikBildschirm& g = GrafikSchirm();
+  g.Einrichten(320, 200);
+  for (int y = 0; y < g.hoehe; ++y)
+    for (int x = 0; x < g.breite; ++x) g.At(x, y) = static_cast<uint8_t>((x / 20 + y / 25) % 16);
+  SetzeGrafikModus(true);
+  p_->Abfragen(0);
+  RgbBild glas;
+  ASSERT_TRUE(p_->GlasLesen(&glas));
+  RgbBild erwartet;
+  GrafikSchirmMalen(g, &erwartet);
+  RgbBild gezeigt = Verkleinert(glas, 320, 200);
+  EXPECT_TRUE(erwartet.pixel == gezeigt.pixel);
+  int f = std::min(glas.breite / 320, glas.hoehe / 200);
+  EXPECT_GE(f, 2);  // the 640x400 window holds it twice
+  g.Einrichten(640, 480);
+}
+
+}  // namespace
+}  // namespace kalmo::platform
