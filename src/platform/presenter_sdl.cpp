@@ -55,7 +55,9 @@ class Sdl : public Presenter {
     textur_ = nullptr;
     renderer_ = nullptr;
     fenster_ = nullptr;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The presenter is the only user of SDL: SDL_Quit also frees what its
+    // helpers (input method, D-Bus) hold.
+    SDL_Quit();
   }
 
   bool HatMaus() const override { return true; }

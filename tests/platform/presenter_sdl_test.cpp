@@ -19,6 +19,9 @@ class SdlPresenterTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // The software renderer: offscreen has no GPU, and the GL library it would
+    // load otherwise leaves allocations behind that the leak check reports.
+    setenv("SDL_RENDER_DRIVER", "software", 1);
     SetzeGrafikModus(false);
     p_ = SdlPresenter();
     std::string fehler;
@@ -28,6 +31,7 @@ class SdlPresenterTest : public ::testing::Test {
     if (p_) p_->Beenden();
     SetzeGrafikModus(false);
     unsetenv("SDL_VIDEODRIVER");
+    unsetenv("SDL_RENDER_DRIVER");
   }
 
   // The glass as a picture of the given size: the whole-factor enlargement
