@@ -19,9 +19,11 @@ class SdlPresenterTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    // The software renderer: offscreen has no GPU, and the GL library it would
-    // load otherwise leaves allocations behind that the leak check reports.
+    // The software renderer on a plain framebuffer: offscreen has no GPU, and
+    // the GL library SDL would load for it otherwise leaves allocations behind
+    // that the leak check reports.
     setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
     SetzeGrafikModus(false);
     p_ = SdlPresenter();
     std::string fehler;
@@ -32,6 +34,7 @@ class SdlPresenterTest : public ::testing::Test {
     SetzeGrafikModus(false);
     unsetenv("SDL_VIDEODRIVER");
     unsetenv("SDL_RENDER_DRIVER");
+    unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
   }
 
   // The glass as a picture of the given size: the whole-factor enlargement
