@@ -6,6 +6,7 @@
 #include "logging/error_file.h"
 #include "platform/console.h"
 #include "platform/memory.h"
+#include "sources/piezograph.h"
 #include "startup/tables.h"
 
 namespace kalmo {
@@ -47,6 +48,10 @@ void ppexit(const char* modul, int zeile, int art, const char* text) {
     default:
       break;
   }
+
+  // The recorder's port: its receive thread stops and its device closes
+  // before the program ends.
+  if (PiezoEingerichtet()) DatenVomPiezoReset();
 
   // 4. The tables.
   if (SpeicherBelegt()) SpeicherFree();

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <locale.h>
 
 namespace kalmo::platform {
 namespace {
@@ -277,8 +278,10 @@ void PtySchliessen(PtyPaar* paar) {
 }
 
 std::string SystemFehlerText(int fehler) {
-  char puffer[256];
-  return strerror_r(fehler, puffer, sizeof puffer);
+  // The C locale's text: plain ASCII whatever locale a presenter has set.
+  static locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  if (!c_locale) return "error " + std::to_string(fehler);
+  return strerror_l(fehler, c_locale);
 }
 
 }  // namespace kalmo::platform
