@@ -35,7 +35,9 @@ bool Geschwindigkeit(uint32_t baud, speed_t* s) {
   }
 }
 
-int Programmieren(int fd, const SerielleEinstellung& e) {
+}  // namespace
+
+int SerielleLeitungProgrammieren(int fd, const SerielleEinstellung& e) {
   speed_t s;
   if (!Geschwindigkeit(e.baud, &s)) return EINVAL;
   struct termios t {};
@@ -63,8 +65,6 @@ int Programmieren(int fd, const SerielleEinstellung& e) {
   if (tcsetattr(fd, TCSANOW, &t) != 0) return errno;
   return 0;
 }
-
-}  // namespace
 
 std::string SeriellerGeraeteName(int port) {
   char name[32];
@@ -128,7 +128,7 @@ bool SeriellesGeraet::Oeffnen(const std::string& pfad, const SerielleEinstellung
     fd_ = fd;
     pfad_ = pfad;
   }
-  if (int f = Programmieren(fd_, e); f != 0) {
+  if (int f = SerielleLeitungProgrammieren(fd_, e); f != 0) {
     fehler_ = f;
     Schliessen();
     return false;

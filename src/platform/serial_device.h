@@ -39,6 +39,10 @@ class SeriellerEmpfaenger {
   virtual void Verloren(int fehler) = 0;
 };
 
+// Programs an open terminal raw with the settings, marking line errors in
+// the byte stream (PARMRK); 0, or the system's error number.
+int SerielleLeitungProgrammieren(int fd, const SerielleEinstellung& e);
+
 // The device of COMn: KALMO_COMn when set, else /dev/ttyS(n-1).
 std::string SeriellerGeraeteName(int port);
 
