@@ -190,11 +190,12 @@ void SeriellesGeraet::Schleife() {
   uint8_t aus[256];
   size_t aus_laenge = 0;
   size_t aus_pos = 0;
+  bool sendet = false;  // until the driver's transmit buffer is found empty
   FehlerMarkenLeser leser;
   auto verloren = [this](int fehler) { empfaenger_->Verloren(fehler ? fehler : EIO); };
 
   while (!stopp_) {
-    bool sendet = aus_pos < aus_laenge || senden_;
+    sendet = sendet || senden_;
     struct pollfd p[2] = {{fd_, static_cast<short>(POLLIN | (sendet ? POLLOUT : 0)), 0},
                           {weck_fd_, POLLIN, 0}};
     int r = ::poll(p, 2, kPollMs);
@@ -233,6 +234,7 @@ void SeriellesGeraet::Schleife() {
         senden_ = false;
         aus_laenge = empfaenger_->Abholen(aus, sizeof aus);
         aus_pos = 0;
+        if (aus_laenge == 0) sendet = false;
       }
       if (aus_pos < aus_laenge) {
         ssize_t n = ::write(fd_, aus + aus_pos, aus_laenge - aus_pos);
