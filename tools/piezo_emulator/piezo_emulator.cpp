@@ -12,6 +12,8 @@
 // slave side). K is a record number (1 to 31); the record options may be
 // given more than once.
 #include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -137,6 +139,9 @@ bool AllesSchreiben(int fd, const std::string& s) {
 
 int main(int argc, char** argv) {
   Optionen o = Lesen(argc, argv);
+  // The emulator ends with the program that started it (a test that ends
+  // early leaves no emulator behind).
+  prctl(PR_SET_PDEATHSIG, SIGTERM);
   int fd = -1;
   int halter = -1;  // the pty's slave held open, so that the line lives between two users
   bool pty = o.geraet.empty();
