@@ -1,6 +1,7 @@
 #include "platform/serial_device.h"
 
 #include <fcntl.h>
+#include <locale.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/stat.h>
@@ -12,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <locale.h>
 
 namespace kalmo::platform {
 namespace {
@@ -23,17 +23,38 @@ constexpr int kPollMs = 250;
 
 bool Geschwindigkeit(uint32_t baud, speed_t* s) {
   switch (baud) {
-    case 300: *s = B300; return true;
-    case 600: *s = B600; return true;
-    case 1200: *s = B1200; return true;
-    case 2400: *s = B2400; return true;
-    case 4800: *s = B4800; return true;
-    case 9600: *s = B9600; return true;
-    case 19200: *s = B19200; return true;
-    case 38400: *s = B38400; return true;
-    case 57600: *s = B57600; return true;
-    case 115200: *s = B115200; return true;
-    default: return false;
+    case 300:
+      *s = B300;
+      return true;
+    case 600:
+      *s = B600;
+      return true;
+    case 1200:
+      *s = B1200;
+      return true;
+    case 2400:
+      *s = B2400;
+      return true;
+    case 4800:
+      *s = B4800;
+      return true;
+    case 9600:
+      *s = B9600;
+      return true;
+    case 19200:
+      *s = B19200;
+      return true;
+    case 38400:
+      *s = B38400;
+      return true;
+    case 57600:
+      *s = B57600;
+      return true;
+    case 115200:
+      *s = B115200;
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -55,11 +76,20 @@ int SerielleLeitungProgrammieren(int fd, const SerielleEinstellung& e) {
   cfmakeraw(&t);
   t.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
   switch (e.datenbits) {
-    case 5: t.c_cflag |= CS5; break;
-    case 6: t.c_cflag |= CS6; break;
-    case 7: t.c_cflag |= CS7; break;
-    case 8: t.c_cflag |= CS8; break;
-    default: return EINVAL;
+    case 5:
+      t.c_cflag |= CS5;
+      break;
+    case 6:
+      t.c_cflag |= CS6;
+      break;
+    case 7:
+      t.c_cflag |= CS7;
+      break;
+    case 8:
+      t.c_cflag |= CS8;
+      break;
+    default:
+      return EINVAL;
   }
   if (e.paritaet == 'E') t.c_cflag |= PARENB;
   if (e.paritaet == 'O') t.c_cflag |= PARENB | PARODD;
@@ -130,7 +160,9 @@ FehlerMarkenLeser::Ergebnis FehlerMarkenLeser::Weiter(uint8_t b) {
   return e;
 }
 
-SeriellesGeraet::~SeriellesGeraet() { Schliessen(); }
+SeriellesGeraet::~SeriellesGeraet() {
+  Schliessen();
+}
 
 bool SeriellesGeraet::Oeffnen(const std::string& pfad, const SerielleEinstellung& e) {
   fehler_ = 0;

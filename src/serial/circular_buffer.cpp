@@ -8,7 +8,9 @@ namespace {
 [[maybe_unused]] constexpr const char* kModul = "CIRC_BUF";
 
 // A pointer that has run past the block's last byte starts at its beginning.
-uint8_t* Umlauf(uint8_t* p, const CIRC_BUFFER* cb) { return p > cb->last ? cb->start : p; }
+uint8_t* Umlauf(uint8_t* p, const CIRC_BUFFER* cb) {
+  return p > cb->last ? cb->start : p;
+}
 
 }  // namespace
 
@@ -84,13 +86,17 @@ int gets_circ_buffer(uint8_t* ziel, int n, CIRC_BUFFER* cb) {
   return n;
 }
 
-int check_circ_buffer_fill(CIRC_BUFFER* cb) { return cb->count; }
+int check_circ_buffer_fill(CIRC_BUFFER* cb) {
+  return cb->count;
+}
 
 int check_circ_buffer_over(CIRC_BUFFER* cb) {
   std::lock_guard<std::mutex> l(cb->sperre);
   return cb->overflow;
 }
 
-int check_circ_buffer_size(CIRC_BUFFER* cb) { return cb->size; }
+int check_circ_buffer_size(CIRC_BUFFER* cb) {
+  return cb->size;
+}
 
 }  // namespace kalmo

@@ -24,7 +24,9 @@ constexpr size_t kEinheitMax = 14;
 // The loss of the device is logged once per set-up.
 bool verlust_gemeldet = false;
 
-bool Ziffer(char c) { return c >= '0' && c <= '9'; }
+bool Ziffer(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // An integer at pos (optional minus, digits); saturates far beyond any
 // channel number. *ende is the first character behind it.
@@ -164,9 +166,12 @@ void DatenVomPiezoInit() {
   gelesen = static_cast<char*>(platform::Belegen(PIEZO_PUFFER));
   buf_out = static_cast<uint8_t*>(platform::Belegen(PIEZO_AUS_PUFFER));
   buf_in = static_cast<uint8_t*>(platform::Belegen(PIEZO_PUFFER));
-  if (!gelesen) SpeicherFehlt("Es ist nicht genug Speicher für '*gelesen' vorhanden $%08lx (%ld kB) \n");
-  if (!buf_out) SpeicherFehlt("Es ist nicht genug Speicher für '*buf_out' vorhanden $%08lx (%ld kB) \n");
-  if (!buf_in) SpeicherFehlt("Es ist nicht genug Speicher für '*buf_in' vorhanden $%08lx (%ld kB) \n");
+  if (!gelesen)
+    SpeicherFehlt("Es ist nicht genug Speicher für '*gelesen' vorhanden $%08lx (%ld kB) \n");
+  if (!buf_out)
+    SpeicherFehlt("Es ist nicht genug Speicher für '*buf_out' vorhanden $%08lx (%ld kB) \n");
+  if (!buf_in)
+    SpeicherFehlt("Es ist nicht genug Speicher für '*buf_in' vorhanden $%08lx (%ld kB) \n");
   if (!gelesen || !buf_out || !buf_in) ppexit(kModul, __LINE__, PPEXIT_SPEICHER, kExitText);
 
   std::memset(gelesen, 0, PIEZO_PUFFER);
@@ -248,6 +253,8 @@ void DatenVomPiezoReset() {
   Freigeben(buf_out);
 }
 
-bool PiezoEingerichtet() { return gelesen || buf_in || buf_out; }
+bool PiezoEingerichtet() {
+  return gelesen || buf_in || buf_out;
+}
 
 }  // namespace kalmo

@@ -10,11 +10,11 @@
 namespace kalmo {
 
 inline constexpr int PIEZO_PORT = 1;
-inline constexpr int PIEZO_PUFFER = 1048;      // gelesen and buf_in
-inline constexpr int PIEZO_AUS_PUFFER = 512;   // buf_out
-inline constexpr int PIEZO_MAX_ANTWORT = 1047; // reply bytes kept
-inline constexpr int PIEZO_SAETZE = 32;        // records parsed per reply
-inline constexpr int PIEZO_KANAELE = 31;       // records 1 to 31 go to channels 1 to 31
+inline constexpr int PIEZO_PUFFER = 1048;       // gelesen and buf_in
+inline constexpr int PIEZO_AUS_PUFFER = 512;    // buf_out
+inline constexpr int PIEZO_MAX_ANTWORT = 1047;  // reply bytes kept
+inline constexpr int PIEZO_SAETZE = 32;         // records parsed per reply
+inline constexpr int PIEZO_KANAELE = 31;        // records 1 to 31 go to channels 1 to 31
 // Asks of check_port_hw per Lesen while the port reports line errors. A line
 // held in break damages a byte at every character time; after this many
 // asks the reply of the cycle stays empty and the next cycle tries again.

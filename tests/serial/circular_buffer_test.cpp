@@ -48,13 +48,13 @@ TEST_F(CircBufferTest, PutWrapsAtTheEndAndTakeReturnsTheBytesInOrder) {
 
 struct Fall {
   const char* name;
-  int stand;       // head and tail before the put
-  int put;         // bytes put
-  int take;        // maximum taken afterwards
-  int gesetzt;     // result of the put
-  int genommen;    // result of the take
-  int head_nach;   // head after the put
-  int tail_nach;   // tail after the take
+  int stand;      // head and tail before the put
+  int put;        // bytes put
+  int take;       // maximum taken afterwards
+  int gesetzt;    // result of the put
+  int genommen;   // result of the take
+  int head_nach;  // head after the put
+  int tail_nach;  // tail after the take
 };
 
 class CircBufferFaelle : public CircBufferTest, public ::testing::WithParamInterface<Fall> {};
@@ -76,8 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
     Faelle, CircBufferFaelle,
     ::testing::Values(
         // all or nothing: 17 bytes never fit into 16, nothing moves
-        Fall{"TooBigForEmpty", 0, 17, 4, 0, 0, 0, 0},
-        Fall{"FillsExactly", 0, 16, 16, 16, 16, 0, 0},
+        Fall{"TooBigForEmpty", 0, 17, 4, 0, 0, 0, 0}, Fall{"FillsExactly", 0, 16, 16, 16, 16, 0, 0},
         Fall{"FillsExactlyAcrossTheEnd", 5, 16, 16, 16, 16, 5, 5},
         Fall{"EndsAtTheLastByte", 10, 6, 6, 6, 6, 0, 0},
         // the take is cut to what the buffer holds, in one piece and across the end

@@ -252,8 +252,8 @@ TEST(PortNummern, ZeroAndFiveAreRefused) {
 struct Marke {
   const char* name;
   std::string ein;
-  std::string bytes;    // intact bytes in order
-  std::string fehler;   // damaged bytes in order
+  std::string bytes;   // intact bytes in order
+  std::string fehler;  // damaged bytes in order
   std::vector<uint8_t> status;
 };
 
@@ -281,12 +281,23 @@ TEST_P(FehlerMarken, SplitTheStream) {
 using std::string_literals::operator""s;
 INSTANTIATE_TEST_SUITE_P(
     Strom, FehlerMarken,
-    ::testing::Values(
-        Marke{"Plain", "abc", "abc", "", {}},
-        Marke{"DoubledFF", "a\xFF\xFF" "b", "a\xFF" "b", "", {}},
-        Marke{"Break", "a\xFF\0\0b"s, "ab", "\0"s, {platform::LEITUNG_BREAK}},
-        Marke{"DamagedByte", "\xFF\0qr"s, "r", "q", {platform::LEITUNG_RAHMEN}},
-        Marke{"UnmarkedFF", "\xFF" "ab", "\xFF" "ab", "", {}}),
+    ::testing::Values(Marke{"Plain", "abc", "abc", "", {}},
+                      Marke{"DoubledFF",
+                            "a\xFF\xFF"
+                            "b",
+                            "a\xFF"
+                            "b",
+                            "",
+                            {}},
+                      Marke{"Break", "a\xFF\0\0b"s, "ab", "\0"s, {platform::LEITUNG_BREAK}},
+                      Marke{"DamagedByte", "\xFF\0qr"s, "r", "q", {platform::LEITUNG_RAHMEN}},
+                      Marke{"UnmarkedFF",
+                            "\xFF"
+                            "ab",
+                            "\xFF"
+                            "ab",
+                            "",
+                            {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

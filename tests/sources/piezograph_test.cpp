@@ -1,5 +1,7 @@
 // The recorder source with the serial driver against the recorder emulator
 // on a pty.
+#include "sources/piezograph.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -19,7 +21,6 @@
 #include "logging/fatal_exit.h"
 #include "platform/memory.h"
 #include "serial/port_operations.h"
-#include "sources/piezograph.h"
 #include "startup/config_file.h"
 #include "startup/tables.h"
 
@@ -69,8 +70,8 @@ class PiezoGegenEmulator : public ::testing::Test {
     posix_spawn_file_actions_init(&aktionen);
     posix_spawn_file_actions_adddup2(&aktionen, rohr[1], 1);
     posix_spawn_file_actions_addclose(&aktionen, rohr[0]);
-    ASSERT_EQ(0, posix_spawn(&emulator_, programm.c_str(), &aktionen, nullptr, argv.data(),
-                             environ));
+    ASSERT_EQ(0,
+              posix_spawn(&emulator_, programm.c_str(), &aktionen, nullptr, argv.data(), environ));
     posix_spawn_file_actions_destroy(&aktionen);
     ::close(rohr[1]);
     FILE* aus = ::fdopen(rohr[0], "r");
@@ -131,10 +132,10 @@ TEST_F(PiezoGegenEmulator, AMisbehavingRecorderIsLoggedRecordByRecord) {
   DatenVomPiezoInit();
   DatenVomPiezo();
   EXPECT_FLOAT_EQ(EmulatorWert(1, 1), Werte[1]->Wert);
-  EXPECT_FLOAT_EQ(0.0f, Werte[2]->Wert);                    // dashes
-  EXPECT_FLOAT_EQ(EmulatorWert(3, 1), Werte[3]->Wert);      // numbered 4, kept at 3
-  EXPECT_FLOAT_EQ(0.0f, Werte[4]->Wert);                    // glued to its number
-  EXPECT_FLOAT_EQ(EmulatorWert(6, 1), Werte[6]->Wert);      // long unit, value kept
+  EXPECT_FLOAT_EQ(0.0f, Werte[2]->Wert);                // dashes
+  EXPECT_FLOAT_EQ(EmulatorWert(3, 1), Werte[3]->Wert);  // numbered 4, kept at 3
+  EXPECT_FLOAT_EQ(0.0f, Werte[4]->Wert);                // glued to its number
+  EXPECT_FLOAT_EQ(EmulatorWert(6, 1), Werte[6]->Wert);  // long unit, value kept
   for (int k = 11; k <= 31; ++k) EXPECT_FLOAT_EQ(0.0f, Werte[k]->Wert) << k;
   std::string log = Fehlerdatei();
   EXPECT_EQ(1, Anzahl(log, " 'Kanal zu groß'\n"));
@@ -188,8 +189,9 @@ TEST_F(PiezoGegenEmulator, ADeviceThatCannotBeOpenedEndsTheProgramNamingTheDevic
   setenv("KALMO_COM1", "/nonexistent/ttyPIEZO", 1);
   EXPECT_EXIT(DatenVomPiezoInit(), ::testing::ExitedWithCode(PPEXIT_ALLGEMEIN), "");
   std::string log = Fehlerdatei();
-  EXPECT_EQ(1, Anzahl(log, "'/nonexistent/ttyPIEZO' für COM1 kann nicht geöffnet werden: "
-                           "No such file or directory\n"));
+  EXPECT_EQ(1, Anzahl(log,
+                      "'/nonexistent/ttyPIEZO' für COM1 kann nicht geöffnet werden: "
+                      "No such file or directory\n"));
   EXPECT_EQ(1, Anzahl(log, "Fehler bei: init_port()\n"));
   EXPECT_EQ(1, Anzahl(log, "die V24 bzw. den Piezo"));
 }

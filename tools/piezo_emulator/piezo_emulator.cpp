@@ -11,6 +11,7 @@
 // standard output is the device the program under test opens (for a pty, its
 // slave side). K is a record number (1 to 31); the record options may be
 // given more than once.
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -21,7 +22,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <set>
 #include <string>
 
@@ -95,7 +95,9 @@ Optionen Lesen(int argc, char** argv) {
 
 // The value of channel k in reply r: a ramp per channel, every fifth
 // channel negative.
-double Wert(int k, long r) { return (k % 5 == 0 ? -1.0 : 1.0) * (k * 1.5 + (r % 10) * 0.25); }
+double Wert(int k, long r) {
+  return (k % 5 == 0 ? -1.0 : 1.0) * (k * 1.5 + (r % 10) * 0.25);
+}
 
 std::string Antwort(const Optionen& o, long r) {
   std::string s = "#PIEZOGRAPH#SIEMENS#";
@@ -104,8 +106,7 @@ std::string Antwort(const Optionen& o, long r) {
   char satz[96];
   for (int k = 1; k <= o.kanaele; ++k) {
     int nummer = o.falscher_kanal.count(k) ? k + 1 : k;
-    const char* einheit =
-        o.lange_einheit.count(k) ? " Millibar_pro_Minute" : kEinheiten[k % 5];
+    const char* einheit = o.lange_einheit.count(k) ? " Millibar_pro_Minute" : kEinheiten[k % 5];
     double w = Wert(k, r);
     if (o.striche.count(k)) {
       std::snprintf(satz, sizeof satz, "#%d ----%s\n", nummer, einheit);
