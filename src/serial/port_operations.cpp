@@ -43,6 +43,14 @@ void BufferFreigeben(PORT_INFO* p, CIRC_BUFFER* cb, uint16_t flag) {
   p->flags &= static_cast<uint16_t>(~flag);
 }
 
+// Gives a buffer the caller's memory.
+int BufferSetzen(PORT_INFO* p, CIRC_BUFFER* cb, uint16_t flag, uint8_t* block, uint16_t size) {
+  if (!block || size == 0) return 0;
+  init_circ_buffer(cb, block, size);
+  p->flags |= flag;
+  return 1;
+}
+
 // The line status register: reading it clears its error bits.
 uint8_t LineStatus(PORT_INFO* p) {
   std::lock_guard<std::mutex> l(p->in_buffer->sperre);
@@ -110,18 +118,12 @@ int init_port(int port, uint16_t baud, char paritaet, int datenbits, int stopbit
 
 int set_port_bufin(int port, uint8_t* block, uint16_t size) {
   PORT_INFO* p = port_info(port);
-  if (!p || !block || size == 0) return 0;
-  init_circ_buffer(p->in_buffer, block, size);
-  p->flags |= PORT_EIGENER_EINGANG;
-  return 1;
+  return p ? BufferSetzen(p, p->in_buffer, PORT_EIGENER_EINGANG, block, size) : 0;
 }
 
 int set_port_bufout(int port, uint8_t* block, uint16_t size) {
   PORT_INFO* p = port_info(port);
-  if (!p || !block || size == 0) return 0;
-  init_circ_buffer(p->out_buffer, block, size);
-  p->flags |= PORT_EIGENER_AUSGANG;
-  return 1;
+  return p ? BufferSetzen(p, p->out_buffer, PORT_EIGENER_AUSGANG, block, size) : 0;
 }
 
 int init_handl(int port) {
