@@ -8,5 +8,7 @@ namespace kalmo {
 extern struct tm ZeitHeute;
 
 void Zeit();
+// Zeit, then the time on the picture, in the colour and size in force.
+void ZeitIGAusgabe();
 
 }  // namespace kalmo

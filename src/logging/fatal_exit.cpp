@@ -4,12 +4,16 @@
 
 #include "cycle/archive.h"
 #include "logging/error_file.h"
+#include "logging/message_protocol.h"
+#include "pictures/picture_display.h"
 #include "pictures/sequence_control.h"
 #include "platform/console.h"
+#include "platform/menu_toolkit.h"
 #include "platform/memory.h"
 #include "platform/presenter.h"
 #include "platform/text_video.h"
 #include "platform/toolkit_input.h"
+#include "sources/piezograph.h"
 #include "startup/tables.h"
 
 namespace kalmo {
@@ -24,10 +28,11 @@ void ppexit(const char* modul, int zeile, int art, const char* text) {
   const char* t = text ? text : "";
 
   // 1. Graphics mode back to text mode.
+  if (GafikAn) BildEnde();
   // 2. The text screen restored through the menu toolkit, whether or not the
   // menu was ever set up; then the presenter hands the terminal back so that
   // the message below reaches standard output.
-  // (The menu bar is removed here first: MnuEntfernen(0).)
+  MnuEntfernen(0);
   MsmCursorOff();
   WinCursor(1);
   VioSpza(' ', 7);
@@ -60,6 +65,10 @@ void ppexit(const char* modul, int zeile, int art, const char* text) {
       break;
   }
 
+  // The recorder's port: its receive thread stops and its device closes
+  // before the program ends.
+  if (PiezoEingerichtet()) DatenVomPiezoReset();
+
   // 4. The tables.
   if (SpeicherBelegt()) SpeicherFree();
 
@@ -69,6 +78,7 @@ void ppexit(const char* modul, int zeile, int art, const char* text) {
         static_cast<long>(frei >> 10));
 
   // 6. The message protocol.
+  if (MeldeProtokollOffen()) OpenCloseMeldeProtokoll();
   // 7. The printer.
   if (Drucker) OpenCloseDrucker();
   // 8. The archives and the sequence-control script.

@@ -1,8 +1,11 @@
 #include "platform/cp437.h"
 
 #include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
 
 #include <array>
+#include <cctype>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
@@ -43,7 +46,8 @@ const Tabellen& HoleTabellen() {
     if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
     for (int c = 255; c >= 0; --c) t.zu_cp437[t.zu_unicode[c]] = static_cast<unsigned char>(c);
     // Screen glyphs typed back in map to their bytes too.
-    for (int c = 1; c < 32; ++c) t.zu_cp437.emplace(kSteuerGlyphen[c], static_cast<unsigned char>(c));
+    for (int c = 1; c < 32; ++c)
+      t.zu_cp437.emplace(kSteuerGlyphen[c], static_cast<unsigned char>(c));
     t.zu_cp437.emplace(0x2302, 0x7F);
     t.zu_cp437.emplace(0x00DF, 0xE1);  // sharp s is the beta cell of the PC
   });
@@ -70,7 +74,9 @@ void Utf8Anhaengen(std::string& s, char32_t u) {
 
 }  // namespace
 
-char32_t Cp437ZuUnicode(unsigned char c) { return HoleTabellen().zu_unicode[c]; }
+char32_t Cp437ZuUnicode(unsigned char c) {
+  return HoleTabellen().zu_unicode[c];
+}
 
 char32_t Cp437Glyphe(unsigned char c) {
   if (c < 32) return kSteuerGlyphen[c];
@@ -140,10 +146,73 @@ std::string Utf8ZuCp437(std::string_view text) {
   return s;
 }
 
-std::string Cp437ZuLocale(std::string_view text) {
-  // Even a C locale (a service, a CI log) gets UTF-8: it is what every modern
+namespace {
+
+// The locale's character set as the C library names it ("UTF-8",
+// "ISO-8859-1", "ANSI_X3.4-1968" for the C locale).
+std::string LocaleZeichensatz() {
+  locale_t l = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
+  if (!l) return "UTF-8";
+  std::string name = ::nl_langinfo_l(CODESET, l);
+  ::freelocale(l);
+  return name;
+}
+
+bool IstUtf8(const std::string& name) {
+  std::string n;
+  for (char c : name)
+    if (c != '-' && c != '_') n += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  // A C locale (a service, a CI log) gets UTF-8 too: it is what every modern
   // terminal and log reader shows.
-  return Cp437ZuUtf8(text);
+  return n.empty() || n == "UTF8" || n == "ANSIX3.41968" || n == "ASCII" || n == "POSIX";
+}
+
+// The 256 bytes in the target set, built once per set.
+std::array<std::string, 256> ZeichensatzTabelle(const std::string& name) {
+  std::array<std::string, 256> t;
+  iconv_t cd = ::iconv_open(name.c_str(), "UTF-8");
+  for (int c = 0; c < 256; ++c) {
+    std::string utf8;
+    Utf8Anhaengen(utf8, Cp437ZuUnicode(static_cast<unsigned char>(c)));
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+      t[c] = utf8;
+      continue;
+    }
+    char* pin = utf8.data();
+    size_t nin = utf8.size();
+    char out[8];
+    char* pout = out;
+    size_t nout = sizeof out;
+    ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (::iconv(cd, &pin, &nin, &pout, &nout) == static_cast<size_t>(-1) || nin != 0) {
+      t[c] = "?";
+    } else {
+      t[c].assign(out, static_cast<size_t>(pout - out));
+    }
+  }
+  if (cd != reinterpret_cast<iconv_t>(-1)) ::iconv_close(cd);
+  return t;
+}
+
+}  // namespace
+
+std::string Cp437ZuZeichensatz(std::string_view text, const std::string& zeichensatz) {
+  if (IstUtf8(zeichensatz)) return Cp437ZuUtf8(text);
+  static std::mutex sperre;
+  static std::unordered_map<std::string, std::array<std::string, 256>> tabellen;
+  std::lock_guard<std::mutex> halten(sperre);
+  auto it = tabellen.find(zeichensatz);
+  if (it == tabellen.end())
+    it = tabellen.emplace(zeichensatz, ZeichensatzTabelle(zeichensatz)).first;
+  std::string s;
+  s.reserve(text.size());
+  for (unsigned char c : text) s += it->second[c];
+  return s;
+}
+
+std::string Cp437ZuLocale(std::string_view text) {
+  static const std::string zeichensatz = LocaleZeichensatz();
+  return Cp437ZuZeichensatz(text, zeichensatz);
 }
 
 }  // namespace kalmo::platform

@@ -17,7 +17,13 @@ std::string Cp437ZuUtf8(std::string_view text);
 std::string Cp437GlyphenUtf8(std::string_view text);
 // Characters without a CP437 form become '?'.
 std::string Utf8ZuCp437(std::string_view text);
-// For standard output: UTF-8 when the locale is, else the bytes as they are.
+// For standard output: the character set of the user's locale (LC_ALL,
+// LC_CTYPE, LANG), without changing the program's own locale. UTF-8 for a
+// UTF-8 locale and for the plain C locale; characters that the locale's set
+// lacks become '?'.
 std::string Cp437ZuLocale(std::string_view text);
+// The same for a named character set ("UTF-8", "ISO-8859-1", ...); an
+// unknown set gets UTF-8.
+std::string Cp437ZuZeichensatz(std::string_view text, const std::string& zeichensatz);
 
 }  // namespace kalmo::platform

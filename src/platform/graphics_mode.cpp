@@ -4,7 +4,11 @@
 
 namespace kalmo {
 
-void grafikan() { platform::SetzeGrafikModus(true); }
-void grafikaus() { platform::SetzeGrafikModus(false); }
+void grafikan() {
+  platform::SetzeGrafikModus(true);
+}
+void grafikaus() {
+  platform::SetzeGrafikModus(false);
+}
 
 }  // namespace kalmo

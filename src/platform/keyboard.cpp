@@ -2,13 +2,16 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "platform/signals.h"
 
 namespace kalmo::platform {
 namespace {
 
 // Without a presenter keys come from standard input, byte by byte; the end
-// of the input reads as Escape so that a waiting loop can be left.
+// of the input (or a read error) reads as Escape so that a waiting loop can
+// be left.
 class StandardEingabe : public TastenQuelle {
  public:
   int WarteAufTaste() override {
@@ -17,7 +20,9 @@ class StandardEingabe : public TastenQuelle {
       ssize_t n = ::read(0, &c, 1);
       if (n == 1) return c;
       EndePruefen();
-      if (n == 0) return 27;
+      // A closed or broken input never delivers a key again: it ends like
+      // the end of the input instead of spinning here.
+      if (n == 0 || errno != EINTR) return 27;
     }
   }
 };

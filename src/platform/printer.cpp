@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -20,6 +21,9 @@ FILE* KommandoStarten(const std::string& kommando) {
   std::vector<std::string> worte;
   for (std::string w; in >> w;) worte.push_back(w);
   if (worte.empty()) return nullptr;
+  // A printer command that has ended must give a write error (and the
+  // printer-error line), not kill the program with SIGPIPE.
+  std::signal(SIGPIPE, SIG_IGN);
   int rohr[2];
   if (::pipe(rohr) != 0) return nullptr;
   pid_t pid = ::fork();
@@ -32,6 +36,7 @@ FILE* KommandoStarten(const std::string& kommando) {
     ::dup2(rohr[0], 0);
     ::close(rohr[0]);
     ::close(rohr[1]);
+    std::signal(SIGPIPE, SIG_DFL);  // an ignored signal would pass to the command
     std::vector<char*> argv;
     for (auto& w : worte) argv.push_back(w.data());
     argv.push_back(nullptr);

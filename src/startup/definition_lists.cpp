@@ -185,7 +185,9 @@ void BilderListeSchreiben() {
     std::fprintf(f, "%s %s %u \n", b->Prozess, b->Name, static_cast<unsigned>(static_cast<uint16_t>(b->Taste)));
     NoUnderline(b->Prozess);
   }
-  std::fclose(f);
+  // A list cut short by a full disk would lose the keys without a word.
+  bool fehler = std::ferror(f) != 0;
+  if (std::fclose(f) != 0 || fehler) ppexit(kModul, __LINE__, PPEXIT_FILE, bilder_def_listen_file);
 }
 
 }  // namespace kalmo

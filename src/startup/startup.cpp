@@ -11,6 +11,7 @@
 #include "startup/command_line.h"
 #include "startup/config_file.h"
 #include "startup/definition_lists.h"
+#include "startup/menu_tables.h"
 #include "startup/options.h"
 #include "startup/tables.h"
 
@@ -45,8 +46,7 @@ void KalmoMain(int argc, char** argv) {
   OpenCloseFehlerFile();
   OpenCloseDrucker();
   AusgabeCNF();
-  ArchivFile2 = platform::DateiOeffnen(archiv2_file, "wb");
-  if (!ArchivFile2) ppexit(kModul, __LINE__, PPEXIT_FILE, archiv2_file);
+  ArchivAnlegen();
 
   // 8 to 11: switches and the start picture.
   switch (SchalterAuswerten(argc, argv)) {
@@ -90,6 +90,9 @@ void KalmoMain(int argc, char** argv) {
   KksListeLesen();
   KooListeLesen();
   BilderListeLesen();
+
+  // The menu tables: their check marks are the settings the cycle reads.
+  MenueTabellenEinrichten();
 
   // The menu is not there yet: start-up ends here in order.
   ppexit(kModul, __LINE__, PPEXIT_NORMAL, nullptr);

@@ -35,6 +35,7 @@ class StateProtocol : public ::testing::Test {
     char vorlage[] = "/tmp/kalmo_zust_XXXXXX";
     ASSERT_NE(nullptr, mkdtemp(vorlage));
     dir_ = vorlage;
+    ASSERT_NE(nullptr, getcwd(zurueck_, sizeof zurueck_));
     ASSERT_EQ(0, chdir(dir_.c_str()));
     platform::SetzeUhr(&uhr_);
     Zeit();
@@ -50,6 +51,7 @@ class StateProtocol : public ::testing::Test {
   void TearDown() override {
     SpeicherFree();
     platform::SetzeUhr(nullptr);
+    EXPECT_EQ(0, chdir(zurueck_));
     std::system(("rm -rf " + dir_).c_str());
   }
   static void Kanal(int i, int16_t typ, const char* kks, const char* format, float wert,
@@ -67,6 +69,7 @@ class StateProtocol : public ::testing::Test {
     return s.str();
   }
   std::string dir_;
+  char zurueck_[4096] = {};
   FesteUhr uhr_;
 };
 

@@ -28,11 +28,11 @@ TEST_F(PictureChoice, PageKeysSkipTheHoles) {
     int a;
     uint16_t bild;
   } faelle[] = {
-      {5, 5},   {4, 0},   // Bild AB from 5: 4 is a hole, the lowest defined follows
-      {2, 0},             // Bild AUF from 1
-      {-1, 5},            // Bild AB from 0, or ENDE: the highest defined
-      {50, 0},            // Bild AUF from 49
-      {49, 0},            // POS1 without picture 49
+      {5, 5},  {4, 0},  // Bild AB from 5: 4 is a hole, the lowest defined follows
+      {2, 0},           // Bild AUF from 1
+      {-1, 5},          // Bild AB from 0, or ENDE: the highest defined
+      {50, 0},          // Bild AUF from 49
+      {49, 0},          // POS1 without picture 49
       {1, 1},
   };
   for (const Fall& f : faelle) EXPECT_EQ(f.bild, ifBild(f.a)) << f.a;
@@ -52,7 +52,7 @@ TEST_F(PictureChoice, KeyFindsTheFirstPictureWithIt) {
   Definieren(9, 'q');
   EXPECT_EQ(3, ifBildTaste('4'));
   EXPECT_EQ(9, ifBildTaste('q'));
-  EXPECT_EQ(51, ifBildTaste(329));  // a page key calls no picture
+  EXPECT_EQ(51, ifBildTaste(329));    // a page key calls no picture
   EXPECT_EQ(51, ifBildTaste(65535));  // the code of an undefined picture's key is no key
 }
 

@@ -32,6 +32,7 @@ class SequenceControl : public ::testing::Test {
     char vorlage[] = "/tmp/kalmo_abl_XXXXXX";
     ASSERT_NE(nullptr, mkdtemp(vorlage));
     dir_ = vorlage;
+    ASSERT_NE(nullptr, getcwd(zurueck_, sizeof zurueck_));
     ASSERT_EQ(0, chdir(dir_.c_str()));
     platform::SetzeUhr(&uhr_);
     CnfVoreinstellungen();
@@ -46,6 +47,7 @@ class SequenceControl : public ::testing::Test {
       FehlerFile = nullptr;
     }
     platform::SetzeUhr(nullptr);
+    EXPECT_EQ(0, chdir(zurueck_));
     std::system(("rm -rf " + dir_).c_str());
   }
   void Skript(const std::string& text) { std::ofstream("AbLauf.Kal", std::ios::binary) << text; }
@@ -68,6 +70,7 @@ class SequenceControl : public ::testing::Test {
     return bilder;
   }
   std::string dir_;
+  char zurueck_[4096] = {};
   StellbareUhr uhr_;
 };
 
@@ -119,7 +122,8 @@ TEST_F(SequenceControl, ValuesAreCorrectedWithTheirMessages) {
   EXPECT_EQ(-1, AblaufSteuerung());
   std::string t = Fehlertext();
   EXPECT_NE(std::string::npos,
-            t.find("In der Ablaufsteuerung wurde ein falsches Bild gewäht ! (BildNr:60  ?" "?)"));
+            t.find("In der Ablaufsteuerung wurde ein falsches Bild gewäht ! (BildNr:60  ?"
+                   "?)"));
   EXPECT_NE(std::string::npos, t.find("Die Ablaufzeit ist < 1s !?   Sie wurde auf 5s gesetzt!"));
   uhr_.ms += 4900;
   EXPECT_EQ(-1, AblaufSteuerung());  // 5 s are not over yet
@@ -165,9 +169,14 @@ TEST(SequenceControlValue, JoinsEveryParenthesisAndWrapsTo16Bits) {
     const char* zeile;
     int16_t wert;
   } faelle[] = {
-      {"BILDAUFSCHALTEN(3) DELAY(2)", 32}, {"DELAY( 12)", 12},     {"DELAY(-1)", -1},
-      {"DELAY(65536)", 0},                 {"DELAY(70000)", 4464}, {"DELAY(abc)", 0},
-      {"DELAY(7", 7},                      {"OHNE KLAMMER", 0},
+      {"BILDAUFSCHALTEN(3) DELAY(2)", 32},
+      {"DELAY( 12)", 12},
+      {"DELAY(-1)", -1},
+      {"DELAY(65536)", 0},
+      {"DELAY(70000)", 4464},
+      {"DELAY(abc)", 0},
+      {"DELAY(7", 7},
+      {"OHNE KLAMMER", 0},
   };
   for (const Fall& f : faelle) EXPECT_EQ(f.wert, getwert(f.zeile)) << f.zeile;
 }

@@ -21,7 +21,8 @@ std::vector<uint8_t> Psf1(uint8_t modus, uint8_t hoehe, const std::vector<uint8_
 
 TEST(PsfFont, ReadsVersion1WithUnicodeTable) {
   // Glyph 0 shows U+0041, glyph 1 shows U+00E4 and, after a sequence marker, nothing more.
-  std::vector<uint8_t> tabelle = {0x41, 0x00, 0xFF, 0xFF, 0xE4, 0x00, 0xFE, 0xFF, 0x41, 0x00, 0xFF, 0xFF};
+  std::vector<uint8_t> tabelle = {0x41, 0x00, 0xFF, 0xFF, 0xE4, 0x00,
+                                  0xFE, 0xFF, 0x41, 0x00, 0xFF, 0xFF};
   auto d = Psf1(0x02, 8, tabelle);
   PsfSchrift s;
   ASSERT_TRUE(PsfLesen(d.data(), d.size(), &s));
@@ -63,7 +64,8 @@ TEST(PsfFont, ConsoleFontsCoverCodePage437) {
   PsfSchrift s;
   ASSERT_TRUE(PsfDateiLesen("/usr/share/consolefonts/default8x16.psf.gz", &s));
   EXPECT_EQ(16, s.hoehe);
-  for (int c = 1; c < 256; ++c) EXPECT_GE(s.IndexFuer(Cp437Glyphe(static_cast<unsigned char>(c))), 0) << c;
+  for (int c = 1; c < 256; ++c)
+    EXPECT_GE(s.IndexFuer(Cp437Glyphe(static_cast<unsigned char>(c))), 0) << c;
 }
 
 }  // namespace

@@ -103,7 +103,9 @@ TEST_F(MemoryDumps, FileDumpListsArchiveWhileMarkIsSet) {
   std::string t = Fehlertext();
   EXPECT_EQ(1, Anzahl(t, "i  Kanal   ArchivStatus     ArchivWert     \n"));
   EXPECT_EQ(1, Anzahl(t, "1279>  127       0  127.00\n"));
-  EXPECT_EQ(1, Anzahl(t, " 2   7 0001    x=  100   y=   40       1     1    10    12    14     9    13\n"));
+  EXPECT_EQ(
+      1,
+      Anzahl(t, " 2   7 0001    x=  100   y=   40       1     1    10    12    14     9    13\n"));
 }
 
 TEST_F(MemoryDumps, EscapeAtFirstChannelStillShowsTheOtherPages) {

@@ -1,0 +1,285 @@
+#include "cycle/value_output.h"
+#include "startup/menu_tables.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "cycle/status_bits.h"
+#include "cycle/time_functions.h"
+#include "logging/error_file.h"
+#include "platform/graphics_kit.h"
+#include "platform/menu_toolkit.h"
+#include "startup/options.h"
+#include "startup/output_format.h"
+#include "startup/tables.h"
+
+namespace kalmo {
+
+constexpr const char* kModul = "KALMO";
+
+namespace {
+
+// The text is formatted into the bounded buffer; the result is the length the
+// whole text would have.
+int Formatieren(char* puffer, const char* format, va_list args) {
+  int n = std::vsnprintf(puffer, GTEXT_LAENGE, format, args);
+  if (n < 0) {
+    puffer[0] = '\0';
+    return 0;
+  }
+  return n;
+}
+
+// Every text goes on the picture with the mouse pointer out of the way.
+void Zeichnen(int x, int y, const char* s) {
+  // Mouse: versteckemaus_ext() before and zeigemaus_ext() after the text.
+  text(x, y, s);
+}
+
+void Vgprintf(int x, int y, const char* format, va_list args) {
+  char puffer[GTEXT_LAENGE];
+  Formatieren(puffer, format, args);
+  Zeichnen(x, y, puffer);
+}
+
+bool Marke(uint16_t id) {
+  return MnuMarker(id, MNU_LESEN) != 0;
+}
+
+// A value text of more than ten characters is not drawn; the first time in a
+// run that is logged.
+void MesswertZeichnen(int x, int y, const char* puffer, int laenge) {
+  if (laenge > MESSWERT_MAX_ZEICHEN) {
+    if (!(Flag & FLAG_ZAHL_ZU_LANG)) {
+      printz(kModul, __LINE__,
+             "Es wurde versucht, eine zu lange Zahl auszugeben !\nDieser Meßwert wurde nicht "
+             "ausgegeben !\n");
+      Flag |= FLAG_ZAHL_ZU_LANG;
+    }
+    return;
+  }
+  Zeichnen(x, y, puffer);
+}
+
+// A measured value in the channel's own format.
+void WertFuerMesswerte(int x, int y, const char* format, double wert) {
+  // The format comes from the channel list: only a checked one is run.
+  if (!AusgabeFormatSicher(format)) format = STANDARD_AUSGABE;
+  char puffer[GTEXT_LAENGE];
+  int n = std::snprintf(puffer, sizeof puffer, format, wert);
+  MesswertZeichnen(x, y, puffer, n < 0 ? 0 : n);
+}
+
+// The colour of a measured value by its band; the last band that applies wins.
+int MesswertFarbe(int j, int k, const KooSatz& koo) {
+  const uint16_t s = Werte[k]->Status;
+  const int typ = Kuerzel[k]->Typ;
+  const bool log = Flag & FLAG_F;
+  if ((s & UEBEROPG) && (s & UNTERUPG))
+    printz(kModul, __LINE__, "FEHLER: Farbe 'OPG+UPG' ??? bei Kanal= %d Type= %d Status= %04x\n", k,
+           typ, s);
+  if ((s & UEBEROIG) && (s & UNTERUIG))
+    printz(kModul, __LINE__, "FEHLER: Farbe 'OIG+UIG' ??? bei Kanal= %d Type= %d Status= $%04x\n",
+           k, typ, s);
+  if (s & GUT) return koo.Farbe[j];
+  int farbe = koo.Farbe[j];
+  if (s & UEBEROPG) {
+    farbe = koo.FarbeOPG[j];
+    if (log)
+      printz(kModul, __LINE__, "FarbeOPG[%d]=%d Kanal= %d Type= %d Status= %04x\n", j, farbe, k,
+             typ, s);
+  }
+  if (s & UEBEROIG) {
+    farbe = koo.FarbeOIG[j];
+    if (log)
+      printz(kModul, __LINE__, "FarbeOIG[%d]=%d Kanal= %d Type= %d Status= $%04x\n", j, farbe, k,
+             typ, s);
+  }
+  if (s & UNTERUPG) {
+    farbe = koo.FarbeUPG[j];
+    if (log)
+      printz(kModul, __LINE__, "FarbeUPG[%d]=%d Kanal= %d Type= %d Status= $%04x\n", j, farbe, k,
+             typ, s);
+  }
+  if (s & UNTERUIG) {
+    farbe = koo.FarbeUIG[j];
+    if (log)
+      printz(kModul, __LINE__, "FarbeUIG[%d]=%d Kanal= %d Type= %d Status= $%04x\n", j, farbe, k,
+             typ, s);
+  }
+  return farbe;
+}
+
+int MeldungFarbe(int j, int k, const KooSatz& koo) {
+  const bool ein = Werte[k]->Status & MELDUNGEIN;
+  const int farbe = ein ? koo.FarbeOPG[j] : koo.FarbeUPG[j];
+  if (Flag & FLAG_F) {
+    if (ein) {
+      printz(kModul, __LINE__, "Farbe für Meldung Ein: %3d Kanal= %3d Type= %2d\n", farbe, k,
+             Kuerzel[k]->Typ);
+    } else {
+      printz(kModul, __LINE__, "Farbe für Meldung Aus: %3d Kanal= %3d Type= %2d\n", farbe, k,
+             Kuerzel[k]->Typ);
+    }
+  }
+  return farbe;
+}
+
+bool BildMitKoordinaten(int bild) {
+  return bild >= 0 && bild < MAX_FILES && Koo[bild];
+}
+
+}  // namespace
+
+void gprintf(int x, int y, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  Vgprintf(x, y, format, args);
+  va_end(args);
+}
+
+void gprintf_alt_loeschen(int x, int y, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  Vgprintf(x, y, format, args);
+  va_end(args);
+}
+
+void gcprintf(const char* format, ...) {
+  char puffer[GTEXT_LAENGE];
+  va_list args;
+  va_start(args, format);
+  Formatieren(puffer, format, args);
+  va_end(args);
+  // Mouse: versteckemaus_ext() before and zeigemaus_ext() after the text.
+  textaufcursor(puffer);
+}
+
+void gfprintf(int farbe, int x, int y, const char* format, ...) {
+  setzefarbe(farbe);
+  va_list args;
+  va_start(args, format);
+  Vgprintf(x, y, format, args);
+  va_end(args);
+}
+
+void gprintfFuerMesswerte(int x, int y, const char* format, ...) {
+  char puffer[GTEXT_LAENGE];
+  va_list args;
+  va_start(args, format);
+  int n = Formatieren(puffer, format, args);
+  va_end(args);
+  MesswertZeichnen(x, y, puffer, n);
+}
+
+int ZeichenHoehe(int bild, int eintrag) {
+  if (!BildMitKoordinaten(bild) || eintrag < 0 || eintrag >= MAX_YX_KOO) return 0;
+  int h = Koo[bild]->Hoehe[eintrag];
+  return h >= 1 && h <= 10 ? 8 * h : 0;
+}
+
+void AusgabeMesswertKanal(int bild, int kanal, int eintrag) {
+  if (kanal >= MAX_KANAELE || kanal < 0) {
+    printz(kModul, __LINE__,
+           "Kanal > MAX_KANÄLE ! in AusgabeMesswertKanal() ! bei Kanal= %d Bild= %d\n", kanal,
+           bild);
+    return;
+  }
+  if (!BildMitKoordinaten(bild) || eintrag < 0 || eintrag >= MAX_YX_KOO) return;
+  const KooSatz& koo = *Koo[bild];
+  // A switched-off field is not drawn (the editor's status key shows with its commit).
+  if (koo.Status[eintrag] == 0) return;
+  const int x = koo.x[eintrag], y = koo.y[eintrag];
+  const KuerzelSatz& kz = *Kuerzel[kanal];
+  const double wert = Werte[kanal]->Wert;
+  const bool kanaele = Marke(MARKE_KANAELE), einheit = Marke(MARKE_EINHEIT);
+  const unsigned k = static_cast<unsigned>(kanal);
+  switch (kz.Typ) {
+    case TYP_MESSWERT:
+    case TYP_SKALIERT:
+      if (einheit && kanaele) {
+        gprintf(x, y, "%u: %6.2f %s", k, wert, kz.Einheit);
+      } else if (kanaele) {
+        gprintfFuerMesswerte(x, y, "%u: %6.2f", k, wert);
+      } else if (einheit) {
+        gprintf(x, y, "%6.2f %s", wert, kz.Einheit);
+      } else {
+        WertFuerMesswerte(x, y, kz.Ausgabe, wert);
+      }
+      break;
+    case TYP_MELDUNG: {
+      const char* t = (Werte[kanal]->Status & MELDUNGEIN) ? kz.EinText : kz.AusText;
+      if (kanaele) {
+        gprintf(x, y, "%u: %s", k, t);
+      } else {
+        gprintf(x, y, "%s", t);
+      }
+      break;
+    }
+    default:
+      gprintf(x, y, "n.c.");
+      break;
+  }
+  int d = 0;
+  if (Marke(MARKE_NAME)) {
+    d += ZeichenHoehe(bild, eintrag);
+    gprintf(x, y - d, "%s", kz.kks);
+  }
+  if (Marke(MARKE_TEXT)) {
+    d += ZeichenHoehe(bild, eintrag);
+    gprintf(x, y - d, "%s", kz.Text);
+  }
+}
+
+void AusgabeMesswerte(int bild) {
+  if (Marke(MARKE_ZEIT)) ZeitIGAusgabe();
+  int gezeichnet = 0;
+  // Only the pictures of the table have fields (500 and the help pictures have none).
+  if (BildMitKoordinaten(bild)) {
+    const KooSatz& koo = *Koo[bild];
+    for (int j = 0; j < MAX_YX_KOO; ++j) {
+      const int k = koo.Kanal[j];
+      if (k >= MAX_KANAELE || k < 0) {
+        printz(kModul, __LINE__,
+               "Kanal > MAX_KANÄLE ! in AusgabeMesswert() ! bei i= %d Kanal= %d Bild= %d\n", j, k,
+               bild);
+        continue;
+      }
+      setzefarbe(13);
+      if (koo.Status[j] == 0 || !(Werte[k]->Status & GEAENDERT)) continue;
+      ++gezeichnet;
+      switch (Kuerzel[k]->Typ) {
+        case TYP_MESSWERT:
+        case TYP_SKALIERT:
+          setzefarbe(MesswertFarbe(j, k, koo));
+          break;
+        case TYP_MELDUNG:
+          setzefarbe(MeldungFarbe(j, k, koo));
+          break;
+        default:
+          break;
+      }
+      setzezeichenparameter(koo.Breite[j], koo.Hoehe[j]);
+      AusgabeMesswertKanal(bild, k, j);
+      if (Flag & FLAG_F) printz(kModul, 0, "\n");
+    }
+  }
+  setzefarbe(maxfarbe());
+  setzezeichenparameter(1, 2);
+  if (Marke(MARKE_INFOZEILE))
+    gprintf(5, 5, "Bild-Nr.: %3d  Anzahl d. geaenderten Werte: %3d", bild, gezeichnet);
+}
+
+void AusgabeMesswerteOhneFarben(int bild) {
+  if (BildMitKoordinaten(bild)) {
+    const KooSatz& koo = *Koo[bild];
+    for (int j = 0; j < MAX_YX_KOO; ++j) {
+      if (koo.Status[j] == 0) continue;
+      setzezeichenparameter(koo.Breite[j], koo.Hoehe[j]);
+      AusgabeMesswertKanal(bild, koo.Kanal[j], j);
+    }
+  }
+  setzezeichenparameter(1, 1);
+}
+
+}  // namespace kalmo

@@ -1,0 +1,30 @@
+// The values on the picture: each changed field in the colour of its band,
+// with the texts the display switches ask for, and the graphics text functions
+// the whole program draws its lines with.
+#pragma once
+#include <cstdint>
+
+namespace kalmo {
+
+
+// The text buffer of every drawing function, the terminating zero included; a
+// longer text is cut to its first 139 characters.
+inline constexpr int GTEXT_LAENGE = 140;
+// Longest value text gprintfFuerMesswerte draws.
+inline constexpr int MESSWERT_MAX_ZEICHEN = 10;
+
+void AusgabeMesswerte(int bild);
+void AusgabeMesswertKanal(int bild, int kanal, int eintrag);
+void AusgabeMesswerteOhneFarben(int bild);
+int ZeichenHoehe(int bild, int eintrag);
+
+void gprintf(int x, int y, const char* format, ...) __attribute__((format(printf, 3, 4)));
+void gprintf_alt_loeschen(int x, int y, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+void gcprintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void gfprintf(int farbe, int x, int y, const char* format, ...)
+    __attribute__((format(printf, 4, 5)));
+void gprintfFuerMesswerte(int x, int y, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+
+}  // namespace kalmo

@@ -1,0 +1,90 @@
+#include "logging/message_protocol.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "cycle/status_bits.h"
+#include "cycle/time_functions.h"
+#include "logging/error_file.h"
+#include "logging/fatal_exit.h"
+#include "platform/dos_path.h"
+#include "startup/config_file.h"
+#include "startup/tables.h"
+
+namespace kalmo {
+namespace {
+
+constexpr const char* kModul = "KALMLD";
+constexpr uint16_t kZeilenJeKopf = 80;  // a new head once more than this stand under one
+
+FILE* ProtFile = nullptr;
+// Both live for the whole run; closing and reopening keeps them.
+uint16_t tag_schluessel = 0;
+uint16_t zeilen = 0;
+
+// Dates whose sums are equal count as the same day.
+uint16_t TagSchluessel(const struct tm& z) {
+  return static_cast<uint16_t>(z.tm_mday + z.tm_mon + z.tm_year + 1);
+}
+
+void Kopf(const struct tm& z) {
+  std::fprintf(ProtFile, "Meldungsprotokoll vom:%02d.%02d.%02d  %02d:%02d:%02d\n\n", z.tm_mday,
+               z.tm_mon + 1, z.tm_year, z.tm_hour, z.tm_min, z.tm_sec);
+  zeilen = 0;
+}
+
+}  // namespace
+
+bool MeldeProtokollOffen() {
+  return ProtFile != nullptr;
+}
+
+void OpenCloseMeldeProtokoll() {
+  if (!ProtFile) {
+    // The free-space check writes the name in capitals; the file itself
+    // is created under the configured name.
+    char pfad[CNF_NAME_LAENGE];
+    TextKopieren(pfad, sizeof pfad, prot_file);
+    DiskFree(pfad);
+    ProtFile = platform::DateiOeffnen(prot_file, "a");
+    if (!ProtFile) {
+      printz(kModul, __LINE__,
+             "ACHTUNG !!\n\nMelde- Protokoll- File konnte nicht geöffnet werden.\n");
+    } else {
+      printz(kModul, __LINE__, "Protokoll- File ist OK !\n");
+    }
+    return;
+  }
+  const int r = std::fclose(ProtFile);
+  ProtFile = nullptr;
+  if (r != 0) printz(kModul, __LINE__, "Fehler beim Schließen von '%s'\n", prot_file);
+}
+
+void MeldungenInProtokoll() {
+  if (!ProtFile) {
+    printz(kModul, __LINE__,
+           "Es wurde versucht in ein nicht geöffnetesMeldeprotokoll zu schreiben !!\n");
+    return;
+  }
+  const struct tm& z = ZeitHeute;
+  if (const uint16_t t = TagSchluessel(z); t != tag_schluessel) {
+    Kopf(z);
+    tag_schluessel = t;
+  }
+  for (int i = 0; i < MAX_KANAELE; ++i) {
+    const KuerzelSatz* k = Kuerzel[i];
+    const uint16_t s = Werte[i]->Status;
+    if (k->Typ != TYP_MELDUNG || !(s & GEAENDERT)) continue;
+    if (zeilen > kZeilenJeKopf) Kopf(z);
+    ++zeilen;
+    std::fprintf(ProtFile, "%02d:%02d:%02d ", z.tm_hour, z.tm_min, z.tm_sec);
+    std::fprintf(ProtFile, "%2d %-20s %-40s %-10s %-20s\n", i, k->kks, k->Text, k->Einheit,
+                 (s & MELDUNGEIN) ? k->EinText : k->AusText);
+  }
+  // The lines are pushed out once per cycle so that a full disk is seen now
+  // and not lost when the file is closed.
+  std::fflush(ProtFile);
+  if (std::ferror(ProtFile)) ppexit(kModul, __LINE__, PPEXIT_FILE, prot_file);
+}
+
+}  // namespace kalmo

@@ -1,0 +1,99 @@
+#include "platform/child_process.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../sources/source_test_fixture.h"
+
+namespace kalmo::platform {
+namespace {
+
+const std::string kToolsDir = KALMO_TOOLS_DIR;
+
+// The sample acquisition program as the child, set up by its option file.
+class ChildProcessTest : public testing::TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    setenv("KALMO_SIM_OPTIONEN", Pfad("kalmo_sim.opt").c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("KALMO_SIM_OPTIONEN");
+    TempDirTest::TearDown();
+  }
+
+  KindErgebnis Sample(const std::string& optionen) {
+    Schreiben("kalmo_sim.opt", optionen);
+    std::string programm = kToolsDir + "/kalmo_sim";
+    return ProgrammAusfuehren(programm.c_str(), {programm, dir_ + "/SimOut.Dat"});
+  }
+};
+
+struct EndeFall {
+  const char* optionen;
+  KindErgebnis::Art art;
+  int code;
+};
+
+TEST_F(ChildProcessTest, ExitCodeOrSignalOfTheChild) {
+  const EndeFall faelle[] = {
+      {"ende 0\n", KindErgebnis::Art::Beendet, 0},
+      {"ende 22\n", KindErgebnis::Art::Beendet, 22},
+      {"ende 255\n", KindErgebnis::Art::Beendet, 255},
+      {"signal 15\n", KindErgebnis::Art::Signal, 15},
+      {"signal 6\n", KindErgebnis::Art::Signal, 6},
+  };
+  for (const EndeFall& f : faelle) {
+    KindErgebnis e = Sample(f.optionen);
+    EXPECT_EQ(e.art, f.art) << f.optionen;
+    EXPECT_EQ(e.code, f.code) << f.optionen;
+  }
+}
+
+// The path is found without regard to case; argument 0 is passed as given and
+// the other arguments reach the child word for word, no shell between.
+TEST_F(ChildProcessTest, ArgumentVectorAsGivenWithoutShell) {
+  Schreiben("kalmo_sim.opt", "aufruf " + dir_ + "/aufruf.txt\nende 0\n");
+  std::string dos = kToolsDir + "/KALMO_SIM";
+  std::string werte = dir_ + "/Werte $(touch boese);touch boese *.Dat";
+  KindErgebnis e = ProgrammAusfuehren(dos.c_str(), {dos, werte});
+  EXPECT_EQ(e.art, KindErgebnis::Art::Beendet);
+  EXPECT_EQ(e.code, 0);
+  EXPECT_EQ(Lesen(Pfad("aufruf.txt")), "argc=2\nargv[0]=" + dos + "\nargv[1]=" + werte + "\n");
+  EXPECT_TRUE(std::filesystem::exists(werte));
+  EXPECT_FALSE(std::filesystem::exists("boese"));
+}
+
+// Signals this program blocks are not blocked in the child.
+TEST_F(ChildProcessTest, ChildStartsWithNoSignalBlocked) {
+  sigset_t term, alt;
+  sigemptyset(&term);
+  sigaddset(&term, SIGTERM);
+  ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &term, &alt), 0);
+  KindErgebnis e = Sample("signal 15\n");
+  pthread_sigmask(SIG_SETMASK, &alt, nullptr);
+  EXPECT_EQ(e.art, KindErgebnis::Art::Signal);
+  EXPECT_EQ(e.code, 15);
+}
+
+TEST_F(ChildProcessTest, WhatCannotBeStartedGivesMinus1) {
+  std::string kein_recht = Schreiben("kein_recht", "#!/bin/sh\nexit 0\n");
+  chmod(kein_recht.c_str(), 0644);
+  std::string kein_programm = Schreiben("kein_programm", "nur Text\n");
+  chmod(kein_programm.c_str(), 0755);
+  const std::string namen[] = {dir_ + "/fehlt", kein_recht, kein_programm, dir_, "", "PRN"};
+  for (const std::string& n : namen) {
+    KindErgebnis e = ProgrammAusfuehren(n.c_str(), {n, "x"});
+    EXPECT_EQ(e.art, KindErgebnis::Art::NichtGestartet) << n;
+    EXPECT_EQ(e.code, -1) << n;
+  }
+}
+
+}  // namespace
+}  // namespace kalmo::platform

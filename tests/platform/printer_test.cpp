@@ -1,0 +1,103 @@
+#include "platform/printer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "../support/log_fixture.h"
+#include "logging/error_file.h"
+
+namespace kalmo {
+namespace {
+
+class Druckerausgabe : public testhilfe::ImTempVerzeichnis {
+ protected:
+  void SetUp() override {
+    ImTempVerzeichnis::SetUp();
+    const char* alt = std::getenv("KALMO_PRN");
+    hatte_ = alt != nullptr;
+    if (alt) alt_ = alt;
+    FehlerFileOeffnen();
+  }
+  void TearDown() override {
+    if (Drucker) OpenCloseDrucker();
+    if (hatte_) {
+      ::setenv("KALMO_PRN", alt_.c_str(), 1);
+    } else {
+      ::unsetenv("KALMO_PRN");
+    }
+    ImTempVerzeichnis::TearDown();
+  }
+  bool hatte_ = false;
+  std::string alt_;
+};
+
+TEST_F(Druckerausgabe, WithoutASettingTheProgramRunsWithoutPrinter) {
+  ::unsetenv("KALMO_PRN");
+  OpenCloseDrucker();
+  EXPECT_EQ(Drucker, nullptr);
+  EXPECT_EQ(printDrucker("KALTEST", 5, "x\n"), 0);
+  EXPECT_NE(FehlerFileLesen().find("> ACHTUNG !! Der Drucker konnte nicht geöffnet werden !!\n"),
+            std::string::npos);
+}
+
+TEST_F(Druckerausgabe, PrinterFileGetsTheWholeLine) {
+  ::setenv("KALMO_PRN", dir_.Datei("drucker.txt").c_str(), 1);
+  OpenCloseDrucker();
+  ASSERT_NE(Drucker, nullptr);
+  printDrucker("KALTEST", 5, "Meldung %d\n", 7);
+  printDrucker("KALTEST", 0, "weiter\n");
+  OpenCloseDrucker();
+  EXPECT_EQ(Drucker, nullptr);
+  std::string gedruckt = dir_.Lesen("drucker.txt");
+  EXPECT_NE(gedruckt.find(" <     KALTEST:   5> Meldung 7\nweiter\n"), std::string::npos);
+  std::string log = FehlerFileLesen();
+  EXPECT_NE(log.find("> Drucker ist OK !\n"), std::string::npos);
+  EXPECT_EQ(log.find("Meldung"), std::string::npos);
+}
+
+TEST_F(Druckerausgabe, PrinterCommandGetsTheLinesOnItsInput) {
+  std::string ziel = dir_.Datei("kopie.txt");
+  ::setenv("KALMO_PRN", ("|cp /dev/stdin " + ziel).c_str(), 1);
+  OpenCloseDrucker();
+  ASSERT_NE(Drucker, nullptr);
+  printDrucker("KALTEST", 0, "Zeile\n");
+  OpenCloseDrucker();
+  EXPECT_EQ(dir_.Lesen("kopie.txt"), "Zeile\n");
+  EXPECT_EQ(FehlerFileLesen().find("Schließen"), std::string::npos);
+}
+
+TEST_F(Druckerausgabe, FailingCommandIsReportedWhenClosed) {
+  ::setenv("KALMO_PRN", "|false", 1);
+  OpenCloseDrucker();
+  ASSERT_NE(Drucker, nullptr);
+  OpenCloseDrucker();
+  EXPECT_NE(FehlerFileLesen().find("> Fehler beim Schließen von 'PRN'\n"), std::string::npos);
+}
+
+TEST_F(Druckerausgabe, WriteErrorEndsWithKindOne) {
+  struct Fall {
+    const char* drucker;
+  };
+  // A full device, and a command that has ended before the line comes.
+  for (const Fall& f : {Fall{"/dev/full"}, Fall{"|true"}}) {
+    ::setenv("KALMO_PRN", f.drucker, 1);
+    VorDemKind();
+    EXPECT_EXIT(
+        {
+          OpenCloseDrucker();
+          if (!Drucker) std::exit(90);
+          for (int i = 0; i < 200; ++i) printDrucker("KALTEST", 0, "%4000s\n", "x");
+          std::exit(91);
+        },
+        ::testing::ExitedWithCode(1), "")
+        << f.drucker;
+    std::string log = FehlerFileLesen();
+    EXPECT_NE(log.find("> Drucker-Fehler !(PRN:) !!\n"), std::string::npos) << f.drucker;
+    EXPECT_NE(log.find("Text  : Drucker-Fehler !(PRN:) !!\n"), std::string::npos) << f.drucker;
+  }
+}
+
+}  // namespace
+}  // namespace kalmo
