@@ -80,7 +80,9 @@ uint8_t* BandFarbe(KooSatz& koo, int eintrag, int band) {
   }
 }
 
-void EintragKopieren(KooSatz* nach, const KooSatz& von) { std::memcpy(nach, &von, sizeof von); }
+void EintragKopieren(KooSatz* nach, const KooSatz& von) {
+  std::memcpy(nach, &von, sizeof von);
+}
 
 // The pointer as a field point.
 void MausFeldPunkt(const EditorZustand& z, int* x, int* y) {
@@ -205,7 +207,8 @@ void HilfsKooAnlegen() {
   if (Test & TEST_T5) {
     const uint64_t frei = platform::FreierSpeicher();
     const uint64_t frei_kb = frei >> 10;
-    printz(kModul, __LINE__, "Freispeicher nach alloc '*HilfsKoo[]': $%08lx (%ld kB) (diff= %ld kB)\n",
+    printz(kModul, __LINE__,
+           "Freispeicher nach alloc '*HilfsKoo[]': $%08lx (%ld kB) (diff= %ld kB)\n",
            static_cast<unsigned long>(frei), static_cast<long>(frei_kb),
            static_cast<long>(frei_kb_vorher) - static_cast<long>(frei_kb));
   }

@@ -26,8 +26,8 @@ void FarbenAusgeben(int p, int i, int ymax);
 // The editor's state between two events.
 struct EditorZustand {
   int bild = 0;
-  int eintrag = 0;  // current entry
-  int kanal = 0;    // current channel
+  int eintrag = 0;   // current entry
+  int kanal = 0;     // current channel
   int16_t icr = 10;  // cursor-key step in pixels
   int xmax = 0;
   int ymax = 0;

@@ -34,7 +34,9 @@ constexpr uint16_t kCursorMaske[16] = {0x0000, 0x2000, 0x3000, 0x3800, 0x3C00, 0
 enum class Zeiger { Keiner, Treiber, Eigener };
 Zeiger zeiger = Zeiger::Keiner;
 
-bool MausInBenutzung() { return (Test & TEST_MAUS) != 0; }
+bool MausInBenutzung() {
+  return (Test & TEST_MAUS) != 0;
+}
 
 void BereichAnPuffer(GrafikBereich* bereich, uint8_t* puffer) {
   *bereich = GrafikBereich{};

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "../platform/graphics_test_support.h"
 #include "platform/graphics_kit.h"
@@ -96,37 +98,44 @@ struct TastenFall {
   int icr = 10;
 };
 
-// The field of the entry as an int, read or written.
-int Lesen(const KooSatz& k, int e, Was w) {
+// Runs f on the entry's field of that kind.
+template <typename F>
+int MitFeld(KooSatz& k, int e, Was w, F f) {
   switch (w) {
-    case Was::X: return k.x[e];
-    case Was::Y: return k.y[e];
-    case Was::Kanal: return k.Kanal[e];
-    case Was::Status: return k.Status[e];
-    case Was::Breite: return k.Breite[e];
-    case Was::Hoehe: return k.Hoehe[e];
-    case Was::Farbe: return k.Farbe[e];
-    case Was::Oig: return k.FarbeOIG[e];
-    case Was::Opg: return k.FarbeOPG[e];
-    case Was::Upg: return k.FarbeUPG[e];
-    default: return k.FarbeUIG[e];
+    case Was::X:
+      return f(k.x[e]);
+    case Was::Y:
+      return f(k.y[e]);
+    case Was::Kanal:
+      return f(k.Kanal[e]);
+    case Was::Status:
+      return f(k.Status[e]);
+    case Was::Breite:
+      return f(k.Breite[e]);
+    case Was::Hoehe:
+      return f(k.Hoehe[e]);
+    case Was::Farbe:
+      return f(k.Farbe[e]);
+    case Was::Oig:
+      return f(k.FarbeOIG[e]);
+    case Was::Opg:
+      return f(k.FarbeOPG[e]);
+    case Was::Upg:
+      return f(k.FarbeUPG[e]);
+    default:
+      return f(k.FarbeUIG[e]);
   }
 }
 
+int Lesen(KooSatz& k, int e, Was w) {
+  return MitFeld(k, e, w, [](auto& feld) { return static_cast<int>(feld); });
+}
+
 void Schreiben(KooSatz& k, int e, Was w, int v) {
-  switch (w) {
-    case Was::X: k.x[e] = static_cast<int16_t>(v); break;
-    case Was::Y: k.y[e] = static_cast<int16_t>(v); break;
-    case Was::Kanal: k.Kanal[e] = static_cast<int16_t>(v); break;
-    case Was::Status: k.Status[e] = static_cast<uint16_t>(v); break;
-    case Was::Breite: k.Breite[e] = static_cast<uint8_t>(v); break;
-    case Was::Hoehe: k.Hoehe[e] = static_cast<uint8_t>(v); break;
-    case Was::Farbe: k.Farbe[e] = static_cast<uint8_t>(v); break;
-    case Was::Oig: k.FarbeOIG[e] = static_cast<uint8_t>(v); break;
-    case Was::Opg: k.FarbeOPG[e] = static_cast<uint8_t>(v); break;
-    case Was::Upg: k.FarbeUPG[e] = static_cast<uint8_t>(v); break;
-    default: k.FarbeUIG[e] = static_cast<uint8_t>(v); break;
-  }
+  MitFeld(k, e, w, [v](auto& feld) {
+    feld = static_cast<std::remove_reference_t<decltype(feld)>>(v);
+    return 0;
+  });
 }
 
 const TastenFall kTastenFaelle[] = {
@@ -250,9 +259,9 @@ TEST_F(Editor, F4RestoresTheStandardColoursAndZTakesEveryPictureBack) {
   KooSatz& h = *HilfsKoo[kBild];
   h.Farbe[0] = h.FarbeOIG[0] = h.FarbeOPG[0] = h.FarbeUPG[0] = h.FarbeUIG[0] = 1;
   EditorTaste(&z, 318);
-  EXPECT_EQ((std::vector<int>{10, 12, 14, 9, 13}),
-            (std::vector<int>{h.Farbe[0], h.FarbeOIG[0], h.FarbeOPG[0], h.FarbeUPG[0],
-                              h.FarbeUIG[0]}));
+  EXPECT_EQ(
+      (std::vector<int>{10, 12, 14, 9, 13}),
+      (std::vector<int>{h.Farbe[0], h.FarbeOIG[0], h.FarbeOPG[0], h.FarbeUPG[0], h.FarbeUIG[0]}));
   EditorTaste(&z, 333);
   HilfsKoo[17]->Breite[9] = 7;
   EditorTaste(&z, 'z');
@@ -266,8 +275,8 @@ TEST_F(Editor, EinfgAndEndeCommitEveryPictureEscCommitsNothing) {
     int ergebnis;
     bool uebernommen;
   };
-  for (const Fall& f : {Fall{338, EDITOR_EINFG, true}, Fall{335, EDITOR_ENDE, true},
-                        Fall{27, EDITOR_ESC, false}}) {
+  for (const Fall& f :
+       {Fall{338, EDITOR_EINFG, true}, Fall{335, EDITOR_ENDE, true}, Fall{27, EDITOR_ESC, false}}) {
     SpeicherInit();
     HilfsKooAnlegen();
     EditorZustand z;

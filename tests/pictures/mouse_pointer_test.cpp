@@ -36,7 +36,9 @@ struct Treiber {
   int klasse;
   uint8_t voll;  // the colour the cursor mask sets
 };
-void PrintTo(const Treiber& t, std::ostream* os) { *os << t.name; }
+void PrintTo(const Treiber& t, std::ostream* os) {
+  *os << t.name;
+}
 
 class MausZeiger : public ::testing::TestWithParam<Treiber> {
  protected:
@@ -170,8 +172,8 @@ TEST_P(MausZeiger, TextUnderThePointerLandsAsWithoutPointer) {
     const char* name;
     bool text_zuerst;
   };
-  for (const Fall& f : {Fall{"text, then pointer over it", true},
-                        Fall{"pointer, then text under it", false}}) {
+  for (const Fall& f :
+       {Fall{"text, then pointer over it", true}, Fall{"pointer, then text under it", false}}) {
     SCOPED_TRACE(f.name);
     MusterMalen(0);
     setzezeichenparameter(1, 2);
