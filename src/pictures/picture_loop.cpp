@@ -225,8 +225,8 @@ void BilderSteuern(uint16_t n) {
         n = static_cast<uint16_t>(p);
         gezeigt = BildAufschalten(n);
         if (Flag & FLAG_B) {
-          printz(kModul, __LINE__,
-                 "Von der Ablaufsteuerung wurde ein Bild: %4d  aufgeschaltet\n", n);
+          printz(kModul, __LINE__, "Von der Ablaufsteuerung wurde ein Bild: %4d  aufgeschaltet\n",
+                 n);
         }
         if (!gezeigt) break;
       }

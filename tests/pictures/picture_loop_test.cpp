@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "../platform/graphics_test_support.h"
+#include "cycle/status_bits.h"
 #include "picture_phase_fixture.h"
 #include "platform/text_screen.h"
 #include "platform/text_video.h"
@@ -64,7 +66,8 @@ class KleineAnlage : public BilderPhase {
   // script and gives the colour index each screenshot "s<i>.png" shows.
   std::vector<int> Lauf(std::initializer_list<const char*> woerter, uint16_t n,
                         const std::string& skript, int fotos) {
-    for (int i = 0; i < fotos; ++i) std::remove(dir_.Datei("s" + std::to_string(i) + ".png").c_str());
+    for (int i = 0; i < fotos; ++i)
+      std::remove(dir_.Datei("s" + std::to_string(i) + ".png").c_str());
     Starten(woerter);
     QuelleWerteFile();
     Skript(skript);
@@ -104,12 +107,13 @@ TEST_F(KleineAnlage, PictureAndPageKeysSwitchOverTheHoles) {
     TearDown();
     SetUp();
     std::string s = "wait 1500\nscreenshot s0.png\n";
-    for (size_t i = 0; i < f.tasten.size(); ++i) s += TasteUndFoto(f.tasten[i], static_cast<int>(i + 1));
+    for (size_t i = 0; i < f.tasten.size(); ++i)
+      s += TasteUndFoto(f.tasten[i], static_cast<int>(i + 1));
     s += "key Esc\n";
     std::vector<int> erwartet = {f.start == 5 ? 5 : f.start + 1};
     erwartet.insert(erwartet.end(), f.farben.begin(), f.farben.end());
-    EXPECT_EQ(erwartet, Lauf({"TREIBER=KLEIN.GTR", "-t10"}, f.start, s,
-                             static_cast<int>(erwartet.size())));
+    EXPECT_EQ(erwartet,
+              Lauf({"TREIBER=KLEIN.GTR", "-t10"}, f.start, s, static_cast<int>(erwartet.size())));
   }
 }
 
@@ -171,8 +175,8 @@ TEST_F(KleineAnlage, HelpPicturesPageRoundAndTheirEscapeKeepsThePhase) {
 }
 
 TEST_F(KleineAnlage, F2TwiceWritesBothBlockFormsOfTheStateProtocol) {
-  Lauf({"TREIBER=KLEIN.GTR", "-t10"}, 0, "wait 1500\nkey F2\nwait 1500\nkey F2\nwait 100\nkey Esc\n",
-       0);
+  Lauf({"TREIBER=KLEIN.GTR", "-t10"}, 0,
+       "wait 1500\nkey F2\nwait 1500\nkey F2\nwait 100\nkey Esc\n", 0);
   const std::string p = dir_.Lesen(zustands_file);
   const std::vector<std::string> z = Zeilen(p);
   ASSERT_EQ(11u, z.size()) << p;
@@ -216,5 +220,156 @@ TEST_F(KleineAnlage, PhaseWithoutPictureDrawsNothingUntilAKeyBringsOne) {
   EXPECT_GT(log.find("Zyklen (Kanal"), bild5) << "no cycle ran before the picture came";
 }
 
+// The sequence control inside the phase, with a script of its own.
+struct AblaufFall {
+  const char* name;
+  const char* ablauf;
+  std::vector<int> bilder;  // the pictures the -b lines name, in order
+  bool endet_selbst;        // the phase ends before the script's Esc
+};
+
+TEST_F(KleineAnlage, SequenceControlSwitchesPicturesInScriptOrder) {
+  const AblaufFall faelle[] = {
+      {"tour with rewind",
+       "START()\nBILDAUFSCHALTEN(1)\nDELAY(2)\nBILDAUFSCHALTEN(5)\n"
+       "BILDAUFSCHALTEN(0)\n",
+       {1, 5, 0, 1},
+       false},
+      {"-1 switches nothing", "BILDAUFSCHALTEN(-1)\nDELAY(4)\nbildaufschalten(5)\n", {5, 5}, false},
+      {"another negative number ends the phase", "BILDAUFSCHALTEN(-5)\n", {65531}, true},
+      {"60 becomes 49, which has no picture", "BILDAUFSCHALTEN(60)\n", {49}, true},
+  };
+  for (const AblaufFall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    TearDown();
+    SetUp();
+    dir_.Schreiben(ablauf_file, f.ablauf);
+    const uint64_t beginn = uhr_.ms;
+    Lauf({"TREIBER=KLEIN.GTR", "-t10", "-b", "-ablauf"}, 500, "wait 20000\nkey Esc\n", 0);
+    EXPECT_EQ(f.endet_selbst, uhr_.ms - beginn < 20000) << uhr_.ms - beginn;
+    std::vector<int> bilder;
+    const std::string kopf = "Von der Ablaufsteuerung wurde ein Bild: ";
+    const std::string log = Log();
+    for (size_t p = log.find(kopf); p != std::string::npos; p = log.find(kopf, p + 1))
+      bilder.push_back(std::stoi(log.substr(p + kopf.size(), 5)));
+    bilder.resize(std::min(bilder.size(), f.bilder.size()));
+    EXPECT_EQ(f.bilder, bilder);
+  }
+}
+
+TEST_F(KleineAnlage, SequenceControlTimingAndMessagesWithT9) {
+  dir_.Schreiben(ablauf_file, "START()\nBILDAUFSCHALTEN(1)\nDELAY(3)\nBILDAUFSCHALTEN(5)\n");
+  // Picture 1 at the second pass (after the first pause, about 1 s); the
+  // switch clears the all-values-drawn bit, so the third pass follows at once
+  // with the DELAY line, and picture 5 comes at the first pass after 3 s more.
+  EXPECT_EQ((std::vector<int>{2, 2, 5}),
+            Lauf({"TREIBER=KLEIN.GTR", "-t10", "-t9", "-ablauf"}, 500,
+                 "wait 2500\nscreenshot s0.png\nwait 1000\nscreenshot s1.png\nwait 2000\n"
+                 "screenshot s2.png\nkey Esc\n",
+                 3));
+  const std::string log = Log();
+  EXPECT_NE(std::string::npos, log.find("<KALBILD> Die Ablaufsteuerung liefert das Bild: -1\n"));
+  EXPECT_NE(std::string::npos, log.find("<KALBILD> Die Ablaufsteuerung liefert das Bild: 1\n"));
+  EXPECT_NE(std::string::npos,
+            log.find("<KALABL> Der Befehle 'Delay()' wurde mit Wert:3 gefunden"));
+}
+
+TEST_F(KleineAnlage, MissingSequenceScriptEndsTheProgramOnlyWhenUsed) {
+  Lauf({"TREIBER=KLEIN.GTR", "-t10"}, 0, "wait 2000\nkey Esc\n", 0);
+  EXPECT_EQ(std::string::npos, Log().find("ppexit")) << "without -ablauf the script is not needed";
+  EXPECT_EXIT(
+      {
+        Starten({"TREIBER=KLEIN.GTR", "-t10", "-ablauf"});
+        Skript("wait 2000\nkey Esc\n");
+        VorDemKind();
+        BilderSteuern(500);
+        std::exit(7);
+      },
+      ::testing::ExitedWithCode(3), "");
+}
+
+// The demo plant: each value field on a picture has the colour of its
+// channel's band.
+class DemoAnlage : public BilderPhase {
+ protected:
+  void SetUp() override {
+    BilderPhase::SetUp();
+    ASSERT_EQ(
+        0, std::system(
+               ("cp " + std::string(KALMO_SOURCE_DIR) + "/demo/* '" + dir_.Pfad() + "'").c_str()));
+  }
+};
+
+TEST_F(DemoAnlage, OnAndOffTextsOfAMessageCoverEachOther) {
+  // Both texts are drawn in the same field in turn: a shorter one would leave
+  // the end of the longer one standing.
+  Starten({"-t10"});
+  int meldungen = 0;
+  for (const KuerzelSatz* k : Kuerzel) {
+    if (k->Typ != TYP_MELDUNG) continue;
+    ++meldungen;
+    EXPECT_EQ(std::strlen(k->EinText), std::strlen(k->AusText)) << k->kks;
+  }
+  EXPECT_GT(meldungen, 0);
+}
+
+struct BandFall {
+  int kanal;
+  float wert;
+  int farbe;  // column of the coordinate list: 0 normal, 1 OIG, 2 OPG, 3 UPG, 4 UIG
+};
+
+TEST_F(DemoAnlage, ValueFieldsHaveTheColourOfTheirBand) {
+  // Picture 0 (overview): channel 0 level 400/600/1400/1600, 8 flame
+  // temperature 800/900/1150/1250, 15 drum pressure 30/35/45/48, 16 header
+  // pressure 28/30/42/45, 17 steam temperature 380/400/450/470, 9 flame on.
+  const BandFall faelle[] = {{0, 1000, 0}, {8, 1200, 2}, {15, 50, 1},
+                             {16, 20, 4},  {17, 390, 3}, {9, 1, 2}};
+  std::string werte;
+  for (int k = 0; k <= 17; ++k) {
+    float w = 0;
+    for (const BandFall& f : faelle)
+      if (f.kanal == k) w = f.wert;
+    werte += std::to_string(k) + " 0 " + std::to_string(w) + "\n";
+  }
+  Starten({"-t10"});
+  MnuMarker(MARKE_SIMULATION, MNU_LOESCHEN);
+  MnuMarker(MARKE_WERTE_FILE, MNU_SETZEN);
+  dir_.Schreiben(sim_out_file, werte);
+  Skript("wait 2500\nscreenshot s0.png\nkey Esc\n");
+  BilderSteuern(0);
+  Schirmfoto foto = Foto("s0.png");
+  ASSERT_EQ(640, foto.breite);
+  ASSERT_EQ(480, foto.hoehe);
+
+  const std::string pcx = dir_.Lesen("UEBERSIC.PCX");
+  platform::PcxBild kopf;
+  ASSERT_EQ(
+      0, platform::PcxKopfLesen(reinterpret_cast<const uint8_t*>(pcx.data()), pcx.size(), &kopf));
+  const KooSatz& koo = *Koo[0];
+  for (const BandFall& f : faelle) {
+    int j = 0;
+    while (j < MAX_YX_KOO && !(koo.Kanal[j] == f.kanal && (koo.x[j] || koo.y[j]))) ++j;
+    ASSERT_LT(j, MAX_YX_KOO) << "channel " << f.kanal << " has a field on the overview";
+    const uint8_t spalten[] = {koo.Farbe[j], koo.FarbeOIG[j], koo.FarbeOPG[j], koo.FarbeUPG[j],
+                               koo.FarbeUIG[j]};
+    const uint32_t band = Rgb(kopf.palette[spalten[f.farbe]]);
+    const uint32_t grund = Rgb(kopf.palette[0]);
+    // The character cells: glyphs in the band's colour on colour 0.
+    const int oben = 479 - (koo.y[j] + 13), unten = 479 - (koo.y[j] - 2);
+    long im_band = 0, fremd = 0;
+    for (int z = oben; z <= unten; ++z)
+      for (int x = koo.x[j]; x < koo.x[j] + 6 * 8; ++x) {
+        const uint32_t p = foto.At(x, z);
+        if (p == band) {
+          ++im_band;
+        } else if (p != grund) {
+          ++fremd;
+        }
+      }
+    EXPECT_GT(im_band, 20) << "channel " << f.kanal;
+    EXPECT_EQ(0, fremd) << "channel " << f.kanal;
+  }
+}
 }  // namespace
 }  // namespace kalmo::testhilfe

@@ -57,9 +57,7 @@ class GewarteteUhr : public platform::Uhr {
 struct Schirmfoto {
   int breite = 0, hoehe = 0;
   std::vector<uint32_t> pixel;
-  uint32_t At(int x, int zeile) const {
-    return pixel[static_cast<size_t>(zeile) * breite + x];
-  }
+  uint32_t At(int x, int zeile) const { return pixel[static_cast<size_t>(zeile) * breite + x]; }
   bool Lesen(const std::string& datei) {
     png_image bild{};
     bild.version = PNG_IMAGE_VERSION;
