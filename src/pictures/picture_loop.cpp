@@ -5,7 +5,6 @@
 #include "logging/error_file.h"
 #include "logging/fatal_exit.h"
 #include "logging/state_protocol.h"
-#include "pictures/mouse_pointer.h"
 #include "pictures/picture_choice.h"
 #include "pictures/picture_display.h"
 #include "pictures/sequence_control.h"
@@ -135,7 +134,9 @@ void BilderSteuern(uint16_t n) {
     UtlEvent(&e);
 
     if (IstBild(n)) {
-      int k = MausKanal(n);
+      // Mouse: k = MausKanal(n), the channel of the field under the held left
+      // button; it comes with the mouse pointer code.
+      int k = -1;
       if (k >= 0 && k < MAX_KANAELE && !info.auf_schirm) {
         info.kanal = k;
         info.bild = n;
@@ -195,12 +196,12 @@ void BilderSteuern(uint16_t n) {
     }
     if (IstTaste(e, T_F2)) ZuStaendeAusgeben();
     if (IstTaste(e, T_F4)) {
-      versteckemaus_ext();
+      // Mouse: versteckemaus_ext() hides the pointer here.
       Test &= static_cast<uint16_t>(~TEST_MAUS);
     }
     if (IstTaste(e, T_F5)) {
       Test |= TEST_MAUS;
-      zeigemaus_ext();
+      // Mouse: zeigemaus_ext() shows the pointer here.
     }
     if (IstTaste(e, T_ALT_X)) {
       BildEnde();

@@ -371,5 +371,21 @@ TEST_F(DemoAnlage, ValueFieldsHaveTheColourOfTheirBand) {
     EXPECT_EQ(0, fremd) << "channel " << f.kanal;
   }
 }
+TEST_F(KleineAnlage, F4AndF5SwitchTheMouseForTheRestOfTheRun) {
+  // -t10: the mouse is off at the start.
+  Lauf({"TREIBER=KLEIN.GTR", "-t10"}, 0, "wait 1500\nkey F5\nwait 1500\nkey Esc\n", 0);
+  EXPECT_NE(0, kalmo::Test & TEST_MAUS) << "F5: on, and it stays on after the phase";
+  platform::PresenterBeenden();
+  Skript("wait 1500\nkey F4\nwait 1500\nkey Esc\n");
+  BilderSteuern(0);
+  EXPECT_EQ(0, kalmo::Test & TEST_MAUS);
+}
+
+TEST_F(KleineAnlage, InsertSwitchesThePictureOnForTheEditorAndAgainAfterIt) {
+  Lauf({"TREIBER=KLEIN.GTR", "-t10", "-b"}, 1, "wait 1500\nkey Ins\nwait 1500\nkey Esc\n", 0);
+  // The start, the picture without values for the editor, the picture again.
+  EXPECT_EQ(3, Anzahl(Log(), "Es wurde das Bild:    1  aufgeschaltet"));
+}
+
 }  // namespace
 }  // namespace kalmo::testhilfe
