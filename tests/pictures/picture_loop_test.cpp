@@ -274,9 +274,14 @@ TEST_F(KleineAnlage, SequenceControlTimingAndMessagesWithT9) {
             log.find("<KALABL> Der Befehle 'Delay()' wurde mit Wert:3 gefunden"));
 }
 
-TEST_F(KleineAnlage, MissingSequenceScriptEndsTheProgramOnlyWhenUsed) {
-  Lauf({"TREIBER=KLEIN.GTR", "-t10"}, 0, "wait 2000\nkey Esc\n", 0);
-  EXPECT_EQ(std::string::npos, Log().find("ppexit")) << "without -ablauf the script is not needed";
+TEST_F(KleineAnlage, WithoutSequenceControlTheScriptIsNotNeeded) {
+  // The small plant has no script: the phase runs its cycles and ends by Esc.
+  ASSERT_FALSE(dir_.Vorhanden(ablauf_file));
+  Lauf({"TREIBER=KLEIN.GTR", "-t10", "-t2"}, 0, "wait 2000\nkey Esc\n", 0);
+  EXPECT_GE(Anzahl(Log(), "Zyklen (Kanal"), 2);
+}
+
+TEST_F(KleineAnlage, MissingSequenceScriptEndsTheProgramWhenUsed) {
   EXPECT_EXIT(
       {
         Starten({"TREIBER=KLEIN.GTR", "-t10", "-ablauf"});
