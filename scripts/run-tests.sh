@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds Kalmo twice (normal, and with AddressSanitizer + UndefinedBehaviorSanitizer)
-# and runs every test in both builds.
+# runs every test in both builds, and the static checks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -8,6 +8,7 @@ jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs")
+./scripts/static-checks.sh
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKALMO_SANITIZE=ON >/dev/null
 cmake --build build-asan -j "$jobs"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \

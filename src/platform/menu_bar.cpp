@@ -344,7 +344,8 @@ bool TasteImMenue(EVENT* e) {
       return Antwort(e, EVT_TASTE, T_F1, 0);
     case T_LINKS:
     case T_RECHTS:
-      Oeffnen((z.titel + (k == T_RECHTS ? 1 : n - 1)) % n, z.lauf);
+      // The caller closes a menu bar without titles before keys arrive here.
+      if (n > 0) Oeffnen((z.titel + (k == T_RECHTS ? 1 : n - 1)) % n, z.lauf);
       return false;
     case T_RUNTER:
     case T_HOCH:

@@ -38,6 +38,7 @@ FILE* KommandoStarten(const std::string& kommando) {
     ::close(rohr[1]);
     std::signal(SIGPIPE, SIG_DFL);  // an ignored signal would pass to the command
     std::vector<char*> argv;
+    argv.reserve(worte.size() + 1);
     for (auto& w : worte) argv.push_back(w.data());
     argv.push_back(nullptr);
     ::execvp(argv[0], argv.data());

@@ -328,7 +328,7 @@ void PtySchliessen(PtyPaar* paar) {
 
 std::string SystemFehlerText(int fehler) {
   // The C locale's text: plain ASCII whatever locale a presenter has set.
-  static locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  static locale_t c_locale = newlocale(LC_ALL_MASK, "C", nullptr);
   if (!c_locale) return "error " + std::to_string(fehler);
   return strerror_l(fehler, c_locale);
 }

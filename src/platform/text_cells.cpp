@@ -25,7 +25,7 @@ void RechteckFuellen(int spalte, int zeile, int breite, int hoehe, uint8_t zeich
 int TextSchreiben(int spalte, int zeile, const char* text, uint8_t attribut, int max_breite) {
   if (!text) return 0;
   int n = 0;
-  for (; text[n] && n < max_breite; ++n)
+  for (; n < max_breite && text[n]; ++n)
     ZelleSetzen(spalte + n, zeile, static_cast<uint8_t>(text[n]), attribut);
   return n;
 }

@@ -66,7 +66,7 @@ void SpeicherAlloc() {
 
 void SpeicherInit() {
   for (KuerzelSatz* k : Kuerzel) {
-    std::memset(k, 0, sizeof *k);
+    *k = KuerzelSatz{};
     TextKopieren(k->kks, sizeof k->kks, "kein KKS-Zeichen");
     TextKopieren(k->Einheit, sizeof k->Einheit, "Einheit  ");
     TextKopieren(k->Text, sizeof k->Text, "Klartext ");
