@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Kalmo's figures in one table, every row measured in this run:
+#   bench/figures.sh [seconds per idle measurement, default 5]
+# The benchmarks come from kalmo_bench (Google Benchmark), the PCX row decodes
+# the same file with Kalmo and with Pillow (Debian's python3-pil), and the
+# rows of the whole program run the built kalmo on a copy of demo/ under
+# KALMO_DISPLAY=headless and, under Xvfb, with the SDL window.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-5}
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j8 --target kalmo kalmo_bench >/dev/null
+work=$(mktemp -d)
+cleanup() {
+  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+KALMO_BENCH_PCX="$work/bild.pcx" build/kalmo_bench --benchmark_min_time=0.5 \
+  --benchmark_format=json \
+  --benchmark_filter='BM_EinZyklus128Kanaele|BM_Alle128FelderZeichnen|BM_PcxDekodieren1024x768' \
+  >"$work/bench.json" 2>/dev/null
+/usr/bin/python3 bench/pillow_pcx_decode.py "$work/bild.pcx" >"$work/pillow.txt"
+
+bench/measure_kalmo.py "$PWD/build/kalmo" "$PWD/demo" headless "$seconds" >"$work/headless.txt"
+if [ -z "${DISPLAY:-}" ]; then
+  display=":$((RANDOM % 400 + 200))"
+  Xvfb "$display" -screen 0 1280x1024x24 >/dev/null 2>&1 &
+  xvfb_pid=$!
+  sleep 1
+  export DISPLAY=$display
+fi
+bench/measure_kalmo.py "$PWD/build/kalmo" "$PWD/demo" sdl "$seconds" >"$work/sdl.txt"
+
+/usr/bin/python3 - "$work" <<'EOF'
+import json, re, sys
+work = sys.argv[1]
+scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
+bench = {}
+for b in json.load(open(f"{work}/bench.json"))["benchmarks"]:
+    bench[b["name"]] = b["real_time"] * scale[b["time_unit"]]  # microseconds
+pillow_ms = float(re.search(r"mean ([0-9.]+) ms", open(f"{work}/pillow.txt").read()).group(1))
+def figures(name):
+    return {k: float(v) for k, v in (l.strip().split("=") for l in open(f"{work}/{name}.txt"))}
+h, s = figures("headless"), figures("sdl")
+kalmo_pcx_ms = bench["BM_PcxDekodieren1024x768"] / 1e3
+rows = [
+    ("one cycle of 128 channels", f"{bench['BM_EinZyklus128Kanaele']:.2f} us", "< 10 us",
+     bench["BM_EinZyklus128Kanaele"] < 10),
+    ("drawing all 128 fields of a picture", f"{bench['BM_Alle128FelderZeichnen']:.1f} us",
+     "< 100 us", bench["BM_Alle128FelderZeichnen"] < 100),
+    ("PCX 1024x768x256 decode: Kalmo / Pillow",
+     f"{kalmo_pcx_ms:.2f} ms / {pillow_ms:.2f} ms = {pillow_ms / kalmo_pcx_ms:.1f}x",
+     ">= 2x", pillow_ms / kalmo_pcx_ms >= 2),
+    ("start to menu (headless / sdl)",
+     f"{h['start_to_menu_ms']:.1f} ms / {s['start_to_menu_ms']:.1f} ms", "< 100 ms",
+     max(h["start_to_menu_ms"], s["start_to_menu_ms"]) < 100),
+    ("CPU idle in the menu (headless / sdl)",
+     f"{h['idle_menu_percent']:.2f} % / {s['idle_menu_percent']:.2f} %", "< 1 %",
+     max(h["idle_menu_percent"], s["idle_menu_percent"]) < 1),
+    ("CPU in a picture, 1 s cycle (headless / sdl)",
+     f"{h['idle_picture_percent']:.2f} % / {s['idle_picture_percent']:.2f} %", "< 1 %",
+     max(h["idle_picture_percent"], s["idle_picture_percent"]) < 1),
+    ("resident memory headless", f"{h['rss_mb']:.1f} MB", "< 10 MB", h["rss_mb"] < 10),
+    ("resident memory with the SDL window", f"{s['rss_mb']:.1f} MB", "< 30 MB", s["rss_mb"] < 30),
+]
+print(f"| {'figure':<46} | {'measured':<34} | {'target':<8} | met |")
+print(f"|{'-' * 48}|{'-' * 36}|{'-' * 10}|-----|")
+for name, value, target, ok in rows:
+    print(f"| {name:<46} | {value:<34} | {target:<8} | {'yes' if ok else 'NO':<3} |")
+for k, f in (("headless", h), ("sdl", s)):
+    if f["exit_code"] != 0:
+        print(f"kalmo ({k}) ended with exit code {int(f['exit_code'])} after SIGTERM")
+EOF
