@@ -48,6 +48,14 @@ bool KanalLesen(ListenLeser& leser, KuerzelSatz* k) {
   return true;
 }
 
+// A list that could be opened but not read (a directory in its place, an
+// I/O error) ends the run like a missing list, not as an empty or cut list.
+void ListeSchliessen(FILE* f, const char* name) {
+  bool fehler = std::ferror(f) != 0;
+  std::fclose(f);
+  if (fehler) ppexit(kModul, __LINE__, PPEXIT_FILE, name);
+}
+
 }  // namespace
 
 void KksListeLesen() {
@@ -72,7 +80,7 @@ void KksListeLesen() {
       TextKopieren(k->Ausgabe, sizeof k->Ausgabe, STANDARD_AUSGABE);
     }
   }
-  std::fclose(f);
+  ListeSchliessen(f, kks_def_listen_file);
 }
 
 void KooListeLesen() {
@@ -128,7 +136,7 @@ void KooListeLesen() {
     k->FarbeUPG[eintrag] = static_cast<uint8_t>(z[11]);
     k->FarbeUIG[eintrag] = static_cast<uint8_t>(z[12]);
   }
-  std::fclose(f);
+  ListeSchliessen(f, koo_def_listen_file);
 }
 
 void BilderListeLesen() {
@@ -152,7 +160,7 @@ void BilderListeLesen() {
     }
   }
   BilderMenue[im_menue + 1] = {0, nullptr, nullptr};
-  std::fclose(f);
+  ListeSchliessen(f, bilder_def_listen_file);
 }
 
 void KooSpeichern() {
