@@ -2,13 +2,21 @@
 
 #include "cycle/value_output.h"
 #include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/graphics_kit.h"
+#include "platform/text_video.h"
 
 namespace kalmo {
 
 struct tm ZeitHeute {};
 
 void Zeit() { ZeitHeute = platform::LokaleZeit(platform::AktuelleUhr().Jetzt()); }
+
+void ZeitAusgabe() {
+  Zeit();
+  VioSetCursorPos(56, 0);
+  platform::KonsolePrintf("%02d:%02d:%02d", ZeitHeute.tm_hour, ZeitHeute.tm_min, ZeitHeute.tm_sec);
+}
 
 void ZeitIGAusgabe() {
   Zeit();
