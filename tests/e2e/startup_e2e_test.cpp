@@ -16,6 +16,15 @@ using testhilfe::Zeilen;
 // No printer, whatever the machine running the tests has configured.
 const Umgebung kOhneDrucker = {{"KALMO_PRN", ""}};
 
+// A start-up that reaches the main menu ends there with F3; the toolkit's
+// options record goes into the directory, not into the user's home.
+Umgebung MenueMitF3(const TempVerzeichnis& dir) {
+  dir.Schreiben("ende.skript", "key F3\n");
+  return {{"KALMO_PRN", ""},
+          {"KALMO_SCRIPT", dir.Datei("ende.skript")},
+          {"XDG_CONFIG_HOME", dir.Datei("konfig")}};
+}
+
 const char* const kHilfe =
     "Bitte Kalmo.exe  wie folgt aufrufen :\n"
     "KALMO [-?] oder [Optionen] [-sim] {BILD=Bild-Nr} {CNF=[Path]<CNF-File>}\n"
@@ -151,7 +160,7 @@ size_t InReihenfolge(const std::string& text, const std::vector<std::string>& st
 TEST(StartupE2e, FullStartUpReadsTheListsAndEndsInOrder) {
   TempVerzeichnis dir;
   KleineAnlage(dir);
-  auto e = KalmoStarten(dir.Pfad(), {"-d", "/T5", "bild=1", "-unbekannt"}, kOhneDrucker);
+  auto e = KalmoStarten(dir.Pfad(), {"-d", "/T5", "bild=1", "-unbekannt"}, MenueMitF3(dir));
   EXPECT_EQ(e.exit_code, 0);
   EXPECT_FALSE(e.zeit_ueberschritten);
   EXPECT_EQ(e.ausgabe_cp437,
@@ -180,7 +189,7 @@ TEST(StartupE2e, NoRecognisedWordIsLoggedAsNoOption) {
   TempVerzeichnis dir;
   KleineAnlage(dir);
   std::remove(dir.Datei("defkoo.kal").c_str());
-  auto e = KalmoStarten(dir.Pfad(), {"-q", "irgendwas"}, kOhneDrucker);
+  auto e = KalmoStarten(dir.Pfad(), {"-q", "irgendwas"}, MenueMitF3(dir));
   EXPECT_EQ(e.exit_code, 0);
   std::string log = dir.Lesen("Fehler.kal");
   EXPECT_NE(log.find("\nKeine Option gewählt !\n"), std::string::npos);
