@@ -19,6 +19,7 @@
 #include "platform/text_video.h"
 #include "platform/toolkit_input.h"
 #include "platform/toolkit_options.h"
+#include "sources/piezograph.h"
 #include "startup/definition_lists.h"
 #include "startup/help_text.h"
 #include "startup/info_line.h"
@@ -61,8 +62,9 @@ void DatenquelleWaehlen(uint16_t id) {
     if (q == id || (id == MARKE_WERTE_FILE && q == MARKE_PROGRAMM)) continue;
     MnuMarker(q, MNU_LOESCHEN);
   }
-  // For the Piezograph its line is set up at every choice; DatenVomPiezoInit()
-  // is called here once the Piezograph source is built.
+  // The Piezograph's line is set up at every choice, also when it was the
+  // source already.
+  if (id == MARKE_PIEZO) DatenVomPiezoInit();
 }
 
 void NichtImplementiert() {

@@ -2,7 +2,11 @@
 // items and picture keys, the clock, the windows and the end.
 #include "startup/main_menu.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include <set>
 #include <string>
@@ -16,6 +20,7 @@
 #include "platform/clock.h"
 #include "platform/menu_toolkit.h"
 #include "platform/teletype.h"
+#include "sources/piezograph.h"
 #include "startup/definition_lists.h"
 #include "startup/info_line.h"
 #include "startup/menu_tables.h"
@@ -88,8 +93,6 @@ TEST_F(Hauptmenue, DataSourceChoicesGiveTheirMarkCombinations) {
   };
   const Fall faelle[] = {
       {"start", {}, {401}},
-      {"piezograph", {402}, {402}},
-      {"piezograph twice", {402, 402}, {402}},
       {"module after simulation", {401, 403}, {403}},
       {"values file while program", {405, 404}, {404, 405}},
       {"program while values file", {404, 405}, {405}},
@@ -105,6 +108,26 @@ TEST_F(Hauptmenue, DataSourceChoicesGiveTheirMarkCombinations) {
     for (uint16_t id : f.wahl) HauptmenuePunkt(id);
     EXPECT_EQ(GesetzteMarken(kQuellen), f.marken) << f.name;
   }
+}
+
+TEST_F(Hauptmenue, PiezographChoiceSetsUpItsLineEveryTime) {
+  // The recorder's line on a pty of the test's own.
+  int herr = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(herr, 0);
+  ASSERT_EQ(::grantpt(herr), 0);
+  ASSERT_EQ(::unlockpt(herr), 0);
+  setenv("KALMO_COM1", ::ptsname(herr), 1);
+  HauptmenuePunkt(404);
+  HauptmenuePunkt(402);
+  EXPECT_EQ(GesetzteMarken(kQuellen), (std::set<uint16_t>{402}));
+  EXPECT_TRUE(PiezoEingerichtet());
+  DatenVomPiezoReset();
+  HauptmenuePunkt(402);  // chosen while already the source
+  EXPECT_EQ(GesetzteMarken(kQuellen), (std::set<uint16_t>{402}));
+  EXPECT_TRUE(PiezoEingerichtet());
+  DatenVomPiezoReset();
+  unsetenv("KALMO_COM1");
+  ::close(herr);
 }
 
 TEST_F(Hauptmenue, AllOnOffInvertsEachSwitchAndTogglesTheProtocol) {
