@@ -218,6 +218,15 @@ TEST_F(Hauptmenue, EmptyEventWritesTheClockFromColumn56) {
   EXPECT_EQ(Zeile(0).substr(56, 8), erwartet);
   EXPECT_EQ(testing::AttributBei(60, 0), leiste);  // in the bar's colours
   EXPECT_EQ(Zeile(0)[64], ' ');
+
+  // The same second again leaves the screen alone; a clock that was
+  // overwritten (by a window closing, say) is written anew.
+  platform::TextSchirm().geaendert = false;
+  HauptmenueEreignis(EVENT{});
+  EXPECT_FALSE(platform::TextSchirm().geaendert);
+  platform::ZelleSetzen(59, 0, 'x', leiste);
+  HauptmenueEreignis(EVENT{});
+  EXPECT_EQ(Zeile(0).substr(56, 8), erwartet);
 }
 
 TEST_F(Hauptmenue, NotImplementedItemsShowTheirMessageForFourSeconds) {
