@@ -40,10 +40,14 @@ constexpr uint16_t kLetztesBildItem = 1049;
 // The program's path, for the toolkit's options record.
 std::string programm_pfad;
 
-void SkriptAbbruch(const char* text) { ppexit(kModul, __LINE__, PPEXIT_ALLGEMEIN, text); }
+void SkriptAbbruch(const char* text) {
+  ppexit(kModul, __LINE__, PPEXIT_ALLGEMEIN, text);
+}
 
 // The shading of the main screen between the bar and the info line.
-void HintergrundFuellen(int zeilen) { VioSwza(0, 1, 80, zeilen, 177, 7); }
+void HintergrundFuellen(int zeilen) {
+  VioSwza(0, 1, 80, zeilen, 177, 7);
+}
 
 void Hilfe() {
   InfoAusgabe("%s", "");
@@ -108,7 +112,8 @@ void KoordinatenPhase() {
     if (e.wArt == EVT_TASTE) {
       bild = ifBildTaste(e.wTaste);
       if (bild < MAX_FILES) {
-        if (Flag & FLAG_B) printz(kModul, __LINE__, "Es wurde das Bild: %4d  aufgeschaltet\n", bild);
+        if (Flag & FLAG_B)
+          printz(kModul, __LINE__, "Es wurde das Bild: %4d  aufgeschaltet\n", bild);
         BildAufschalten(bild);
       }
     }

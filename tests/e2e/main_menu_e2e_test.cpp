@@ -96,8 +96,8 @@ TEST(MainMenuE2e, ArchiveItemOpensClosesAndAppendsAgain) {
   dir.Schreiben("Archiv.kal", "vom letzten Lauf\n");
   std::string skript = "waittext ins Men\n";
   for (int i = 1; i <= 3; ++i) {
-    skript += std::string(kAusgaben) + "key a\n" + kAusgaben + "textshot wahl" +
-              std::to_string(i) + ".txt\nkey Esc\n";
+    skript += std::string(kAusgaben) + "key a\n" + kAusgaben + "textshot wahl" + std::to_string(i) +
+              ".txt\nkey Esc\n";
   }
   skript += "key F3\n";
   auto e = Lauf(dir, skript);
@@ -218,21 +218,19 @@ TEST(MainMenuE2e, BadScriptAndTextTimeOutEndThroughTheFatalExit) {
   };
   const Fall faelle[] = {
       {"bad line", "key F3\nhuepfen 3\n", "Skript Zeile 2: unbekannter Befehl >huepfen<"},
-      {"waittext time-out", "waittext gibt es nicht 300\nkey F3\n",
-       "Skript: Text nicht gefunden"},
+      {"waittext time-out", "waittext gibt es nicht 300\nkey F3\n", "Skript: Text nicht gefunden"},
   };
   for (const Fall& f : faelle) {
     TempVerzeichnis dir;
     Anlage(dir);
     auto e = Lauf(dir, f.skript);
     EXPECT_EQ(e.exit_code, 1) << f.name << e.ausgabe;
-    EXPECT_NE(e.ausgabe_cp437.find("ppexit: Es ist ein allgemeiner Fehler aufgetreten !!\nText  : " +
-                                   f.meldung),
+    EXPECT_NE(e.ausgabe_cp437.find(
+                  "ppexit: Es ist ein allgemeiner Fehler aufgetreten !!\nText  : " + f.meldung),
               std::string::npos)
         << f.name << e.ausgabe;
     std::string log = dir.Lesen("Fehler.kal");
-    EXPECT_NE(log.find("> ppexit: Es ist ein allgemeiner Fehler aufgetreten !!"),
-              std::string::npos)
+    EXPECT_NE(log.find("> ppexit: Es ist ein allgemeiner Fehler aufgetreten !!"), std::string::npos)
         << f.name;
     EXPECT_NE(log.find("Fehler- File End "), std::string::npos) << f.name;
   }

@@ -76,7 +76,7 @@ TEST_F(TastenBelegenTest, EscapeAtTheSecondPromptKeepsTheFirstKeyAndTheList) {
   EXPECT_NE(tasten_.prompts[1].find("Bitte die TASTE für Bild1: TURBINE.PCX drücken !!"),
             std::string::npos);
   EXPECT_EQ(info, (std::vector<std::string>{"Das Bild KESSEL.PCX hat die Taste 107= 'k'",
-                                             "Tasten definieren abgebrochen !!"}));
+                                            "Tasten definieren abgebrochen !!"}));
   EXPECT_EQ(uhr_.waited_ms, 2000u + 3000u);
   std::string log = FehlerFileLesen();
   EXPECT_NE(log.find("\nDas Bild KESSEL.PCX hat die Taste 107= 'k'\n"), std::string::npos);
