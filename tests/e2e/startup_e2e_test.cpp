@@ -16,10 +16,11 @@ using testhilfe::Zeilen;
 // No printer, whatever the machine running the tests has configured.
 const Umgebung kOhneDrucker = {{"KALMO_PRN", ""}};
 
-// A start-up that reaches the main menu ends there with F3; the toolkit's
-// options record goes into the directory, not into the user's home.
+// A start-up that reaches the main menu ends there with F3 (Escape first
+// leaves a start picture's phase); the toolkit's options record goes into
+// the directory, not into the user's home.
 Umgebung MenueMitF3(const TempVerzeichnis& dir) {
-  dir.Schreiben("ende.skript", "key F3\n");
+  dir.Schreiben("ende.skript", "key Esc\nkey F3\n");
   return {{"KALMO_PRN", ""},
           {"KALMO_SCRIPT", dir.Datei("ende.skript")},
           {"XDG_CONFIG_HOME", dir.Datei("konfig")}};
