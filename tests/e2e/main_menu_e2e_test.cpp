@@ -210,6 +210,24 @@ TEST(MainMenuE2e, OptionTAssignsThePictureKeysBeforeTheMenu) {
   EXPECT_NE(log.find("\nDas Bild TURBINE.PCX hat die Taste 121= 'y'\n"), std::string::npos);
 }
 
+TEST(MainMenuE2e, SequenceControlOptionMarksItsItem) {
+  for (bool ablauf : {false, true}) {
+    TempVerzeichnis dir;
+    Anlage(dir);
+    std::vector<std::string> worte;
+    if (ablauf) worte.push_back("-ABLAUF");
+    auto e = Lauf(
+        dir,
+        std::string("waittext ins Men\n") + kAusgaben + "textshot ausgaben.txt\nkey Esc\nkey F3\n",
+        worte);
+    EXPECT_EQ(e.exit_code, 0) << e.ausgabe;
+    std::vector<std::string> s = Schirm(dir, "ausgaben.txt");
+    EXPECT_TRUE(Zeigt(s, "Ablauf")) << ablauf;
+    EXPECT_EQ(Zeigt(s, "\xFB Ablauf"), ablauf);
+    EXPECT_FALSE(Zeigt(s, "\xFB Archiv"));
+  }
+}
+
 TEST(MainMenuE2e, BadScriptAndTextTimeOutEndThroughTheFatalExit) {
   struct Fall {
     const char* name;
