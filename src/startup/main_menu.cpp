@@ -11,6 +11,7 @@
 #include "logging/message_protocol.h"
 #include "pictures/picture_choice.h"
 #include "pictures/picture_display.h"
+#include "pictures/picture_loop.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/menu_events.h"
@@ -162,12 +163,6 @@ void HauptmenueOptionenLaden() {
   MnuLeisteNeuZeichnen();
 }
 
-void BildPhase(uint16_t n) {
-  // BilderSteuern(n) runs the picture phase here once the picture loop is
-  // built; the text screen and the bar are back when it returns.
-  (void)n;
-}
-
 void Hauptmenue() {
   InfoAusgabe("%s", INFO_MENUE);
   for (;;) {
@@ -188,7 +183,7 @@ void HauptmenueEreignis(const EVENT& e) {
     if (e.wTaste == T_F1) Hilfe();
     const uint16_t bild = ifBildTaste(e.wTaste);
     if (bild < MAX_FILES) {
-      BildPhase(bild);
+      BilderSteuern(bild);
       InfoAusgabe("%s", INFO_MENUE_ENDE);
       return;
     }
@@ -198,7 +193,7 @@ void HauptmenueEreignis(const EVENT& e) {
 
 void HauptmenuePunkt(uint16_t id) {
   if (id >= kErstesBildItem && id <= kLetztesBildItem) {
-    BildPhase(static_cast<uint16_t>(id - kErstesBildItem));
+    BilderSteuern(static_cast<uint16_t>(id - kErstesBildItem));
     InfoAusgabe("%s", INFO_MENUE_ENDE);
     return;
   }

@@ -19,9 +19,6 @@ void HauptmenueEinrichten(const char* programm);
 // The toolkit's saved colour, mouse and beep settings of the program.
 void HauptmenueOptionenLaden();
 
-// A picture phase on picture n (0..49, or 500 under sequence control).
-void BildPhase(uint16_t n);
-
 // The main loop; the program ends from it through ppexit.
 [[noreturn]] void Hauptmenue();
 // One event as MnuEingabe returned it: the clock on an empty event, the end,

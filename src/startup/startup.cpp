@@ -4,6 +4,7 @@
 #include "cycle/time_functions.h"
 #include "logging/error_file.h"
 #include "logging/fatal_exit.h"
+#include "pictures/picture_loop.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"
 #include "platform/memory.h"
@@ -99,9 +100,9 @@ void KalmoMain(int argc, char** argv) {
   HauptmenueOptionenLaden();
 
   // 24 to 26: the start picture, the sequence control, the picture keys.
-  if (StartBild < KEIN_BILD) BildPhase(StartBild);
+  if (StartBild < KEIN_BILD) BilderSteuern(StartBild);
   if (Test & TEST_ABLAUF) {
-    BildPhase(ABLAUF_BILD);
+    BilderSteuern(ABLAUF_BILD);
     MnuMarker(MARKE_ABLAUF, MNU_SETZEN);
   }
   if (Flag & FLAG_T) TastenBelegen();

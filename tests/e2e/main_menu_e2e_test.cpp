@@ -210,6 +210,60 @@ TEST(MainMenuE2e, OptionTAssignsThePictureKeysBeforeTheMenu) {
   EXPECT_NE(log.find("\nDas Bild TURBINE.PCX hat die Taste 121= 'y'\n"), std::string::npos);
 }
 
+TEST(MainMenuE2e, PictureKeysItemsAndTheStartPictureRunPicturePhases) {
+  struct Fall {
+    const char* name;
+    std::vector<std::string> worte;
+    std::string skript;
+    std::vector<int> bilder;  // the pictures put up, in order
+  };
+  const Fall faelle[] = {
+      {"key, then item",
+       {},
+       "waittext ins Men\n"
+       "key 2\n"
+       "wait 300\n"
+       "key Esc\n"
+       "waittext Ende mit [F3]\n"
+       "key Alt+B\n"
+       "key Enter\n"  // the first picture's item
+       "wait 300\n"
+       "key Esc\n"
+       "waittext Anzeigen\n"  // the bar is back
+       "textshot zurueck.txt\n"
+       "key F3\n",
+       {1, 0}},
+      {"start picture",
+       {"BILD=1"},
+       "key Esc\nwaittext ins Men\ntextshot zurueck.txt\nkey F3\n",
+       {1}},
+  };
+  for (const Fall& f : faelle) {
+    TempVerzeichnis dir;
+    Anlage(dir);
+    std::vector<std::string> worte = {"-t8.2", "-b"};
+    worte.insert(worte.end(), f.worte.begin(), f.worte.end());
+    auto e = Lauf(dir, f.skript, worte);
+    EXPECT_EQ(e.exit_code, 0) << f.name << e.ausgabe;
+    std::string log = dir.Lesen("Fehler.kal");
+    std::vector<std::string> gesehen;
+    for (const std::string& z : Zeilen(log)) {
+      size_t p = z.find("> Es wurde das Bild: ");
+      if (p != std::string::npos) gesehen.push_back(z.substr(p));
+    }
+    std::vector<std::string> erwartet;
+    for (int b : f.bilder)
+      erwartet.push_back("> Es wurde das Bild:    " + std::to_string(b) + "  aufgeschaltet");
+    EXPECT_EQ(gesehen, erwartet) << f.name;
+    // Back in the menu after each phase: bar, shading, info line.
+    std::vector<std::string> s = Schirm(dir, "zurueck.txt");
+    ASSERT_EQ(s.size(), 25u) << f.name;
+    EXPECT_EQ(s[0].substr(0, 9), " Anzeigen") << f.name;
+    EXPECT_EQ(s[12], std::string(80, '\xB1')) << f.name;
+    EXPECT_TRUE(Zeigt(s, "Mit [Alt] oder [F10] ins Men")) << f.name;
+  }
+}
+
 TEST(MainMenuE2e, SequenceControlOptionMarksItsItem) {
   for (bool ablauf : {false, true}) {
     TempVerzeichnis dir;

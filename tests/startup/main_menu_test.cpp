@@ -17,6 +17,7 @@
 #include "cycle/archive.h"
 #include "logging/message_protocol.h"
 #include "platform/clock.h"
+#include "platform/input_events.h"
 #include "platform/menu_toolkit.h"
 #include "platform/teletype.h"
 #include "sources/piezograph.h"
@@ -198,13 +199,20 @@ TEST_F(Hauptmenue, ChosenItemGoesBeforeThePictureKeys) {
       {"key without picture", fremde_taste, 0, INFO_MENUE},
       {"picture item", Gewaehlt(1001), 0, INFO_MENUE_ENDE},
   };
+  // A picture phase without graphics, left by the Escape waiting for it.
+  kalmo::Test |= TEST_T8_2;
   for (const Fall& f : faelle) {
     MnuMarker(201, MNU_LOESCHEN);
     InfoAusgabe("%s", INFO_MENUE);
+    platform::EingabeZuruecksetzen();
+    platform::MeldeTaste(T_ESC, 0);
     HauptmenueEreignis(f.e);
     EXPECT_EQ(MnuMarker(201, MNU_LESEN), f.marke_201) << f.name;
     EXPECT_EQ(InfoZeile(), f.info) << f.name;
+    // Only a phase takes the Escape.
+    EXPECT_EQ(platform::EreignisWartet(), f.info == INFO_MENUE) << f.name;
   }
+  platform::EingabeZuruecksetzen();
 }
 
 TEST_F(Hauptmenue, EmptyEventWritesTheClockFromColumn56) {
