@@ -3,6 +3,8 @@
 // items open, write and keep.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,10 +20,17 @@ using testhilfe::KalmoStarten;
 using testhilfe::TempVerzeichnis;
 using testhilfe::Zeilen;
 
-// A small plant: a measured value and a message channel, two pictures on the
-// keys "1" and "2".
+std::string Demodatei(const std::string& name) {
+  std::ifstream f(std::string(KALMO_SOURCE_DIR) + "/demo/" + name, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+// A small plant: the demo's graphics driver, a measured value and a message
+// channel, two pictures (their files missing) on the keys "1" and "2".
 void Anlage(const TempVerzeichnis& dir) {
-  dir.Schreiben("VGA.GTR", "Treiber");
+  dir.Schreiben("VGA.GTR", Demodatei("VGA.GTR"));
   dir.Schreiben("DefKKS.kal",
                 "LAB10_CP001 bar Speisewasser_Druck 2 4 8 10 0.5 0 12 1 EIN AUS %6.2f\n"
                 "HHA10 - Flamme 0 0 0.5 1 0 0 1 2 Flamme_EIN Flamme_AUS %6.2f\n");
@@ -268,6 +277,8 @@ TEST(MainMenuE2e, SequenceControlOptionMarksItsItem) {
   for (bool ablauf : {false, true}) {
     TempVerzeichnis dir;
     Anlage(dir);
+    // The sequence shows picture 0, whose file is missing: that ends the phase.
+    dir.Schreiben("AbLauf.Kal", "START()\nBILDAUFSCHALTEN(0)\nDELAY(1)\n");
     std::vector<std::string> worte;
     if (ablauf) worte.push_back("-ABLAUF");
     auto e = Lauf(

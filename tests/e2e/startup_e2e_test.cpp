@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -161,6 +163,11 @@ size_t InReihenfolge(const std::string& text, const std::vector<std::string>& st
 TEST(StartupE2e, FullStartUpReadsTheListsAndEndsInOrder) {
   TempVerzeichnis dir;
   KleineAnlage(dir);
+  // The start picture's phase needs a driver that loads.
+  std::ifstream treiber(std::string(KALMO_SOURCE_DIR) + "/demo/VGA.GTR", std::ios::binary);
+  std::ostringstream inhalt;
+  inhalt << treiber.rdbuf();
+  dir.Schreiben("vga.gtr", inhalt.str());
   auto e = KalmoStarten(dir.Pfad(), {"-d", "/T5", "bild=1", "-unbekannt"}, MenueMitF3(dir));
   EXPECT_EQ(e.exit_code, 0);
   EXPECT_FALSE(e.zeit_ueberschritten);
