@@ -36,6 +36,9 @@ if [ "$tour" = 1 ]; then
     echo "--- $shot ---"
     cat "$shot"
   done
+  for shot in tour-*.png; do
+    [ -f "$shot" ] && echo "--- picture: run/demo/$shot ---"
+  done
 fi
 echo "--- Fehler.kal ---"
 iconv -f CP437 -t UTF-8 Fehler.kal
