@@ -5,6 +5,7 @@
 #include "logging/error_file.h"
 #include "logging/fatal_exit.h"
 #include "logging/state_protocol.h"
+#include "pictures/mouse_pointer.h"
 #include "pictures/picture_choice.h"
 #include "pictures/picture_display.h"
 #include "pictures/sequence_control.h"
@@ -134,9 +135,7 @@ void BilderSteuern(uint16_t n) {
     UtlEvent(&e);
 
     if (IstBild(n)) {
-      // Mouse: k = MausKanal(n), the channel of the field under the held left
-      // button; it comes with the mouse pointer code.
-      int k = -1;
+      const int k = MausKanal(n);
       if (k >= 0 && k < MAX_KANAELE && !info.auf_schirm) {
         info.kanal = k;
         info.bild = n;
@@ -196,12 +195,12 @@ void BilderSteuern(uint16_t n) {
     }
     if (IstTaste(e, T_F2)) ZuStaendeAusgeben();
     if (IstTaste(e, T_F4)) {
-      // Mouse: versteckemaus_ext() hides the pointer here.
+      versteckemaus_ext();
       Test &= static_cast<uint16_t>(~TEST_MAUS);
     }
     if (IstTaste(e, T_F5)) {
       Test |= TEST_MAUS;
-      // Mouse: zeigemaus_ext() shows the pointer here.
+      zeigemaus_ext();
     }
     if (IstTaste(e, T_ALT_X)) {
       BildEnde();

@@ -387,7 +387,9 @@ TEST_F(KleineAnlage, F4AndF5SwitchTheMouseForTheRestOfTheRun) {
 }
 
 TEST_F(KleineAnlage, InsertSwitchesThePictureOnForTheEditorAndAgainAfterIt) {
-  Lauf({"TREIBER=KLEIN.GTR", "-t10", "-b"}, 1, "wait 1500\nkey Ins\nwait 1500\nkey Esc\n", 0);
+  // The second Ins leaves the editor with its result 1.
+  Lauf({"TREIBER=KLEIN.GTR", "-t10", "-b"}, 1,
+       "wait 1500\nkey Ins\nwait 1500\nkey Ins\nwait 1500\nkey Esc\n", 0);
   // The start, the picture without values for the editor, the picture again.
   EXPECT_EQ(3, Anzahl(Log(), "Es wurde das Bild:    1  aufgeschaltet"));
 }
