@@ -24,6 +24,10 @@ class HauptmenueImFenster : public testhilfe::ImTempVerzeichnis {
     ImTempVerzeichnis::SetUp();
     setenv("KALMO_DISPLAY", "sdl", 1);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // No GPU offscreen: the software renderer on a plain framebuffer, without
+    // the GL library whose allocations the leak check would report.
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
     unsetenv("KALMO_SCRIPT");
     MnuAllesEntfernen();
   }
@@ -33,6 +37,8 @@ class HauptmenueImFenster : public testhilfe::ImTempVerzeichnis {
     platform::SetzeMenueEventLeser(nullptr);
     platform::SetzeSkriptAbbruchHaken(nullptr);
     unsetenv("SDL_VIDEODRIVER");
+    unsetenv("SDL_RENDER_DRIVER");
+    unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
     unsetenv("KALMO_DISPLAY");
     ImTempVerzeichnis::TearDown();
   }
