@@ -132,7 +132,14 @@ void BilderSteuern(uint16_t n) {
   InfoZeile info;
   int r = 0;
   while (!IstTaste(e, T_ESC) && gezeigt == 1) {
-    UtlEvent(&e);
+    // A pass that ends in the cycle pause is paced by it; waiting for input
+    // here as well would stretch every such cycle by a poll's wait. A pass
+    // without the pause keeps the poll's wait, so it never spins.
+    if (IstBild(n) && (Flag & FLAG_ALLE_GEZEICHNET) && !(Test & TEST_T1)) {
+      UtlEventOhneWarten(&e);
+    } else {
+      UtlEvent(&e);
+    }
 
     if (IstBild(n)) {
       const int k = MausKanal(n);

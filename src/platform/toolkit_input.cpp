@@ -7,12 +7,20 @@
 
 namespace kalmo {
 
-void UtlEvent(EVENT* e) {
+namespace {
+
+void EventLesen(EVENT* e, int warte_ms) {
   platform::EndePruefen();
-  if (!platform::EreignisWartet()) platform::EingabeAbfragen(platform::ABFRAGE_WARTEZEIT_MS);
+  if (!platform::EreignisWartet()) platform::EingabeAbfragen(warte_ms);
   platform::EreignisHolen(e);
   platform::EndePruefen();
 }
+
+}  // namespace
+
+void UtlEvent(EVENT* e) { EventLesen(e, platform::ABFRAGE_WARTEZEIT_MS); }
+
+void UtlEventOhneWarten(EVENT* e) { EventLesen(e, 0); }
 
 int MsmInit() {
   platform::MausZustand& m = platform::Maus();

@@ -11,6 +11,9 @@ namespace kalmo {
 // flags, the buttons, the pointer's column and row and the tick count. A
 // poll that finds nothing may wait for input up to about 10 ms.
 void UtlEvent(EVENT* e);
+// The same without any wait for input: for a loop whose pace comes from a
+// wait of its own (the cycle pause), so that a short cycle is not stretched.
+void UtlEventOhneWarten(EVENT* e);
 
 // 255 when there is no pointing device, else the number of buttons (2).
 int MsmInit();

@@ -1,0 +1,52 @@
+// The pace of a picture phase: a cycle with kalmo_delay milliseconds takes
+// that long and no longer, whatever the input poll may wait elsewhere.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../platform/graphics_test_support.h"
+#include "picture_phase_fixture.h"
+
+namespace kalmo::testhilfe {
+namespace {
+
+class TaktAnlage : public BilderPhase {
+ protected:
+  void SetUp() override {
+    BilderPhase::SetUp();
+    testing::DateiSchreiben("KLEIN.GTR", testing::TreiberText(64, 48, 16, 3));
+    std::vector<uint8_t> p(64 * 48, 1);
+    std::vector<platform::Farbe> pal(256);
+    auto d = platform::PcxKodieren(p.data(), 64, 48, pal.data(), false);
+    testing::DateiSchreiben("P0.PCX", std::string(d.begin(), d.end()));
+    testing::DateiSchreiben("DefBild.kal", "Null P0.PCX 97\n");
+    // A scaled channel: the simulation raises its step counter once a cycle.
+    testing::DateiSchreiben("DefKKS.kal",
+                            "K_SKAL bar Druck 1 2 8 9 1 0 100000 3 EIN AUS %6.3f\n");
+    testing::DateiSchreiben("DefKoo.kal", "");
+  }
+};
+
+// The step counter after a second of the phase is the number of cycles it ran.
+TEST_F(TaktAnlage, CyclesPerSecondFollowTheCyclePauseAlone) {
+  struct Fall {
+    uint32_t delay_ms;
+    uint32_t zyklen;  // one second of pauses, and the first cycle without one
+  };
+  for (const Fall& f : {Fall{10, 101}, Fall{50, 21}, Fall{250, 5}}) {
+    SCOPED_TRACE(f.delay_ms);
+    TearDown();
+    SetUp();
+    Starten({"TREIBER=KLEIN.GTR", "-t10"});
+    kalmo_delay = f.delay_ms;
+    Skript("wait 1000\nkey Esc\n");
+    BilderSteuern(0);
+    const uint32_t gelaufen = Kuerzel[0]->Zyklen;
+    EXPECT_GE(gelaufen + 1, f.zyklen);
+    EXPECT_LE(gelaufen, f.zyklen + 1);
+  }
+}
+
+}  // namespace
+}  // namespace kalmo::testhilfe
