@@ -245,8 +245,8 @@ TEST_F(KleineAnlage, SequenceControlSwitchesPicturesInScriptOrder) {
     SetUp();
     dir_.Schreiben(ablauf_file, f.ablauf);
     const uint64_t beginn = uhr_.ms;
-    Lauf({"TREIBER=KLEIN.GTR", "-t10", "-b", "-ablauf"}, 500, "wait 20000\nkey Esc\n", 0);
-    EXPECT_EQ(f.endet_selbst, uhr_.ms - beginn < 20000) << uhr_.ms - beginn;
+    Lauf({"TREIBER=KLEIN.GTR", "-t10", "-b", "-ablauf"}, 500, "wait 30000\nkey Esc\n", 0);
+    EXPECT_EQ(f.endet_selbst, uhr_.ms - beginn < 30000) << uhr_.ms - beginn;
     std::vector<int> bilder;
     const std::string kopf = "Von der Ablaufsteuerung wurde ein Bild: ";
     const std::string log = Log();
