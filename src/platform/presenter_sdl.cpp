@@ -24,6 +24,13 @@ class Sdl : public Presenter {
   const char* Name() const override { return "sdl"; }
 
   bool Starten(std::string* fehler) override {
+    // The screens are small framebuffers scaled up: the software renderer and
+    // a plain window surface show them without loading a GL driver, which
+    // costs tens of MB and a thread per core where there is no GPU. The
+    // environment (SDL_RENDER_DRIVER, SDL_FRAMEBUFFER_ACCELERATION) still
+    // chooses another.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       *fehler = SDL_GetError();
       return false;
