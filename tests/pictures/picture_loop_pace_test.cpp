@@ -22,8 +22,7 @@ class TaktAnlage : public BilderPhase {
     testing::DateiSchreiben("P0.PCX", std::string(d.begin(), d.end()));
     testing::DateiSchreiben("DefBild.kal", "Null P0.PCX 97\n");
     // A scaled channel: the simulation raises its step counter once a cycle.
-    testing::DateiSchreiben("DefKKS.kal",
-                            "K_SKAL bar Druck 1 2 8 9 1 0 100000 3 EIN AUS %6.3f\n");
+    testing::DateiSchreiben("DefKKS.kal", "K_SKAL bar Druck 1 2 8 9 1 0 100000 3 EIN AUS %6.3f\n");
     testing::DateiSchreiben("DefKoo.kal", "");
   }
 };
