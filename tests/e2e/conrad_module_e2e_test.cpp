@@ -9,18 +9,12 @@
 
 #include "../support/log_fixture.h"
 #include "../support/run_kalmo.h"
+#include "cycle/status_bits.h"
 #include "source_installation.h"
 
 namespace kalmo {
 namespace {
 
-using testhilfe::ArchivLesen;
-using testhilfe::ArchivZyklus;
-using testhilfe::KalmoStarten;
-using testhilfe::TempVerzeichnis;
-
-constexpr int kGut = 0x0002;
-constexpr int kGeaendert = 0x0080;
 // One step of the converter, and the rounding of the archive's "%5.2f".
 constexpr double kToleranz = 5.0 / 1023.0 + 0.005;
 
@@ -46,7 +40,7 @@ TEST(ConradModuleE2e, ArchiveShowsTheModulesInputsOnChannels0To7) {
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.name);
-    TempVerzeichnis dir;
+    testhilfe::TempVerzeichnis dir;
     testhilfe::AnlageSchreiben(dir, 8);
     // The inputs file: eight voltages with a line end after every fourth.
     dir.Schreiben("eingaenge.txt", "0.25 0.9 1.6 2.2\n2.95 3.6 4.3 4.95\n");
@@ -55,16 +49,16 @@ TEST(ConradModuleE2e, ArchiveShowsTheModulesInputsOnChannels0To7) {
     // without a pause.
     testhilfe::KonfigurationSchreiben(dir, {{1, "2000"}, {2, "100"}});
     dir.Schreiben("test.skript", testhilfe::QuelleSkript('c', 2500));
-    auto e = KalmoStarten(dir.Pfad(), {"-a"},
-                          {{"KALMO_PRN", ""},
-                           {"KALMO_COM1", f.geraet},
-                           {"KALMO_MODULE_INPUTS", dir.Datei("eingaenge.txt")},
-                           {"KALMO_SCRIPT", dir.Datei("test.skript")}},
-                          60);
+    auto e = testhilfe::KalmoStarten(dir.Pfad(), {"-a"},
+                                     {{"KALMO_PRN", ""},
+                                      {"KALMO_COM1", f.geraet},
+                                      {"KALMO_MODULE_INPUTS", dir.Datei("eingaenge.txt")},
+                                      {"KALMO_SCRIPT", dir.Datei("test.skript")}},
+                                     60);
     std::string log = dir.Lesen("Fehler.kal");
     ASSERT_EQ(e.exit_code, 0) << e.ausgabe << log;
 
-    std::vector<ArchivZyklus> zyklen = ArchivLesen(dir.Lesen("Archiv.kal"));
+    std::vector<testhilfe::ArchivZyklus> zyklen = testhilfe::ArchivLesen(dir.Lesen("Archiv.kal"));
     ASSERT_GE(zyklen.size(), 2u) << log;
     for (size_t z = 0; z < zyklen.size(); ++z) {
       SCOPED_TRACE("cycle " + std::to_string(z + 1));
@@ -73,7 +67,7 @@ TEST(ConradModuleE2e, ArchiveShowsTheModulesInputsOnChannels0To7) {
       const std::vector<double>& soll = z == 0 ? f.erster : f.danach;
       for (int k = 0; k < 8; ++k) {
         EXPECT_NEAR(kanaele.at(k).wert, soll[k], kToleranz) << k;
-        EXPECT_EQ(kanaele.at(k).status, kGeaendert | kGut) << k;
+        EXPECT_EQ(kanaele.at(k).status, GEAENDERT | GUT) << k;
       }
       for (int k = 8; k < 128; ++k) EXPECT_EQ(kanaele.at(k).wert, 0.0) << k;
     }

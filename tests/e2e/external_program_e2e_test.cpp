@@ -11,25 +11,18 @@
 
 #include "../support/log_fixture.h"
 #include "../support/run_kalmo.h"
+#include "cycle/status_bits.h"
 #include "source_installation.h"
 
 namespace kalmo {
 namespace {
 
-using testhilfe::ArchivLesen;
-using testhilfe::ArchivZyklus;
-using testhilfe::KalmoStarten;
-using testhilfe::TempVerzeichnis;
-using testhilfe::Zeilen;
-
 constexpr int kKanaele = 12;
-constexpr int kGut = 0x0002;
-constexpr int kGeaendert = 0x0080;
 // The status words the sample program writes: above 80 and below 20 are
 // "not good" with the upper or lower warning band.
-constexpr int kProgrammHoch = 0x0080 | 0x0004 | 0x0020;
-constexpr int kProgrammTief = 0x0080 | 0x0004 | 0x0010;
-constexpr int kProgrammGut = 0x0080 | 0x0002;
+constexpr int kProgrammHoch = GEAENDERT | NICHTGUT | UEBEROPG;
+constexpr int kProgrammTief = GEAENDERT | NICHTGUT | UNTERUPG;
+constexpr int kProgrammGut = GEAENDERT | GUT;
 
 // Whether the status is the one the program gives the value; values within
 // the archive's rounding of a band limit pass either way.
@@ -45,14 +38,14 @@ TEST(ExternalProgramE2e, ArchiveHoldsTheProgramsValuesAndUnderXItsStatusWords) {
   ASSERT_LE(programm.size(), 75u) << "sim_file holds at most 75 characters";
   for (bool x : {true, false}) {
     SCOPED_TRACE(x ? "-x" : "without -x");
-    TempVerzeichnis dir;
+    testhilfe::TempVerzeichnis dir;
     testhilfe::AnlageSchreiben(dir, kKanaele);
     testhilfe::KonfigurationSchreiben(dir, {{2, "100"}, {19, programm}});
     dir.Schreiben("kalmo_sim.opt", "kanaele 12\naufruf aufruf.txt\n");
     dir.Schreiben("test.skript", testhilfe::QuelleSkript('r', x ? 1500 : 2500));
     std::vector<std::string> worte;
     if (x) worte.push_back("-x");
-    auto e = KalmoStarten(
+    auto e = testhilfe::KalmoStarten(
         dir.Pfad(), worte,
         {{"KALMO_PRN", ""}, {"KALMO_SIM_OPTIONEN", ""}, {"KALMO_SCRIPT", dir.Datei("test.skript")}},
         60);
@@ -62,7 +55,7 @@ TEST(ExternalProgramE2e, ArchiveHoldsTheProgramsValuesAndUnderXItsStatusWords) {
 
     // Every cycle called the program with its configured path and the
     // values file, and nothing else.
-    std::vector<std::string> aufruf = Zeilen(dir.Lesen("aufruf.txt"));
+    std::vector<std::string> aufruf = testhilfe::Zeilen(dir.Lesen("aufruf.txt"));
     ASSERT_FALSE(aufruf.empty());
     ASSERT_EQ(aufruf.size() % 3, 0u);
     for (size_t i = 0; i < aufruf.size(); i += 3) {
@@ -71,7 +64,7 @@ TEST(ExternalProgramE2e, ArchiveHoldsTheProgramsValuesAndUnderXItsStatusWords) {
       EXPECT_EQ(aufruf[i + 2], "argv[1]=SimOut.Dat");
     }
 
-    std::vector<ArchivZyklus> zyklen = ArchivLesen(dir.Lesen("Archiv.kal"));
+    std::vector<testhilfe::ArchivZyklus> zyklen = testhilfe::ArchivLesen(dir.Lesen("Archiv.kal"));
     ASSERT_GE(zyklen.size(), 2u) << log;
     // Each call's values changed, so each cycle has its lines.
     EXPECT_EQ(zyklen.size(), aufruf.size() / 3);
@@ -92,7 +85,7 @@ TEST(ExternalProgramE2e, ArchiveHoldsTheProgramsValuesAndUnderXItsStatusWords) {
           EXPECT_TRUE(ProgrammStatus(a.status, a.wert)) << k << ": " << a.status << " " << a.wert;
           hoch_gesehen = hoch_gesehen || a.status == kProgrammHoch;
         } else {
-          EXPECT_EQ(a.status, kGeaendert | kGut) << k;
+          EXPECT_EQ(a.status, GEAENDERT | GUT) << k;
         }
       }
     }
@@ -102,7 +95,7 @@ TEST(ExternalProgramE2e, ArchiveHoldsTheProgramsValuesAndUnderXItsStatusWords) {
     }
 
     // The last cycle read the values file the program left behind.
-    std::vector<std::string> datei = Zeilen(dir.Lesen("SimOut.Dat"));
+    std::vector<std::string> datei = testhilfe::Zeilen(dir.Lesen("SimOut.Dat"));
     ASSERT_EQ(datei.size(), static_cast<size_t>(kKanaele));
     const auto& letzter = zyklen.back().kanaele;
     for (int k = 0; k < kKanaele; ++k) {

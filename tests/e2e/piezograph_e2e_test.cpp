@@ -13,17 +13,13 @@
 
 #include "../support/log_fixture.h"
 #include "../support/run_kalmo.h"
+#include "cycle/status_bits.h"
 #include "source_installation.h"
 
 extern char** environ;
 
 namespace kalmo {
 namespace {
-
-using testhilfe::ArchivLesen;
-using testhilfe::ArchivZyklus;
-using testhilfe::KalmoStarten;
-using testhilfe::TempVerzeichnis;
 
 // The emulator as a child of the test; its first output line is the device
 // the program under test opens.
@@ -71,9 +67,6 @@ double EmulatorWert(int k, int r) {
   return (k % 5 == 0 ? -1.0 : 1.0) * (k * 1.5 + (r % 10) * 0.25);
 }
 
-constexpr int kGut = 0x0002;
-constexpr int kGeaendert = 0x0080;
-
 // The recorder chosen once, or twice (the second choice sets the line up
 // anew), then a picture for a few cycles: every cycle makes one request, so
 // the n-th cycle in the archive holds the n-th reply on channels 1 to 31.
@@ -82,7 +75,7 @@ TEST(PiezographE2e, RepliesOfTheRecorderReachTheArchiveCycleByCycle) {
     SCOPED_TRACE(wahlen);
     Emulator emulator;
     ASSERT_FALSE(emulator.Geraet().empty());
-    TempVerzeichnis dir;
+    testhilfe::TempVerzeichnis dir;
     testhilfe::AnlageSchreiben(dir, 32);
     // Line 2: the menu is back soon after the picture. -t1 drops the pause
     // and the cycle-time check, so the cycles follow at the pace of the
@@ -91,11 +84,11 @@ TEST(PiezographE2e, RepliesOfTheRecorderReachTheArchiveCycleByCycle) {
     std::string skript = testhilfe::QuelleSkript('p', 3800);
     if (wahlen == 2) skript.insert(skript.find("key F10"), "key Alt+D\nkey p\n");
     dir.Schreiben("test.skript", skript);
-    auto e = KalmoStarten(dir.Pfad(), {"-t1"},
-                          {{"KALMO_PRN", ""},
-                           {"KALMO_COM1", emulator.Geraet()},
-                           {"KALMO_SCRIPT", dir.Datei("test.skript")}},
-                          60);
+    auto e = testhilfe::KalmoStarten(dir.Pfad(), {"-t1"},
+                                     {{"KALMO_PRN", ""},
+                                      {"KALMO_COM1", emulator.Geraet()},
+                                      {"KALMO_SCRIPT", dir.Datei("test.skript")}},
+                                     60);
     std::string log = dir.Lesen("Fehler.kal");
     ASSERT_EQ(e.exit_code, 0) << e.ausgabe << log;
 
@@ -103,7 +96,7 @@ TEST(PiezographE2e, RepliesOfTheRecorderReachTheArchiveCycleByCycle) {
                                "Fehler bei:", "Schnittstellenfehler"})
       EXPECT_EQ(log.find(falsch), std::string::npos) << falsch;
 
-    std::vector<ArchivZyklus> zyklen = ArchivLesen(dir.Lesen("Archiv.kal"));
+    std::vector<testhilfe::ArchivZyklus> zyklen = testhilfe::ArchivLesen(dir.Lesen("Archiv.kal"));
     ASSERT_GE(zyklen.size(), 2u) << log;
     for (size_t z = 0; z < zyklen.size(); ++z) {
       SCOPED_TRACE("cycle " + std::to_string(z + 1));
@@ -112,7 +105,7 @@ TEST(PiezographE2e, RepliesOfTheRecorderReachTheArchiveCycleByCycle) {
         auto it = kanaele.find(k);
         ASSERT_NE(it, kanaele.end()) << k;
         EXPECT_NEAR(it->second.wert, EmulatorWert(k, static_cast<int>(z) + 1), 0.001) << k;
-        EXPECT_EQ(it->second.status, kGeaendert | kGut) << k;
+        EXPECT_EQ(it->second.status, GEAENDERT | GUT) << k;
       }
       // Channel 0 and the channels from 32 on are never written by the
       // recorder: they appear only in the first cycle on the picture, when
@@ -122,7 +115,7 @@ TEST(PiezographE2e, RepliesOfTheRecorderReachTheArchiveCycleByCycle) {
         for (int k : {0, 32, 127}) {
           ASSERT_EQ(kanaele.count(k), 1u) << k;
           EXPECT_EQ(kanaele.at(k).wert, 0.0) << k;
-          EXPECT_EQ(kanaele.at(k).status, kGeaendert) << k;
+          EXPECT_EQ(kanaele.at(k).status, GEAENDERT) << k;
         }
       } else {
         EXPECT_EQ(kanaele.size(), 31u);
