@@ -50,7 +50,8 @@ struct Ziel {
 void ZeileAblegen(void* kontext, int zeile, const uint8_t* pixel) {
   auto* z = static_cast<Ziel*>(kontext);
   int sy = z->y0 + zeile;
-  if (sy < z->o || sy >= z->o + z->h) return;
+  // A picture wholly beside the screen has no visible pixels and no buffer.
+  if (z->w == 0 || sy < z->o || sy >= z->o + z->h) return;
   uint8_t* aus = z->pixel.data() + static_cast<size_t>(sy - z->o) * z->w;
   const uint8_t* ein = pixel + (z->l - z->x0);
   if (!z->tabelle) {
