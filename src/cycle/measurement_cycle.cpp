@@ -15,6 +15,7 @@
 #include "pictures/picture_display.h"
 #include "platform/menu_toolkit.h"
 #include "sources/conrad_module.h"
+#include "sources/piezograph.h"
 #include "sources/external_program.h"
 #include "sources/values_file.h"
 #include "startup/config_file.h"
@@ -37,9 +38,7 @@ void Erfassen() {
   if (Marke(MARKE_PROGRAMM)) WerteAusProgLaden(sim_file, sim_out_file);
   if (Marke(MARKE_WERTE_FILE)) WerteAusFileLaden(sim_out_file);
   if (Marke(MARKE_SIMULATION)) SimMesswerte();
-  if (Marke(MARKE_PIEZO)) {
-    // DatenVomPiezo() is called here.
-  }
+  if (Marke(MARKE_PIEZO)) DatenVomPiezo();
   if (Marke(MARKE_CONRAD)) KalDat(port);
   if (Flag & FLAG_E) {
     if (Marke(MARKE_PROGRAMM)) print("Daten kommen von: Programm\n");

@@ -13,6 +13,7 @@
 #include "platform/presenter.h"
 #include "platform/text_video.h"
 #include "platform/toolkit_input.h"
+#include "sources/piezograph.h"
 #include "startup/tables.h"
 
 namespace kalmo {
@@ -63,6 +64,10 @@ void ppexit(const char* modul, int zeile, int art, const char* text) {
     default:
       break;
   }
+
+  // The recorder's port: its receive thread stops and its device closes
+  // before the program ends.
+  if (PiezoEingerichtet()) DatenVomPiezoReset();
 
   // 4. The tables.
   if (SpeicherBelegt()) SpeicherFree();
