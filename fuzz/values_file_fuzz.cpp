@@ -26,9 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
   if (groesse == 0) return 0;
   fuzz::Einrichten();
   SpeicherInit();
-  // The first byte chooses the status words from the file (-x) and which
-  // source reads it.
-  Flag = (daten[0] & 1) ? FLAG_X : 0;
+  // The first byte chooses the status words from the file (-x), the echo of
+  // every record (-sim) and which source reads it.
+  Flag = ((daten[0] & 1) ? FLAG_X : 0) | ((daten[0] & 4) ? FLAG_SIM : 0);
   fuzz::DateiSchreiben("werte.dat", daten + 1, groesse - 1);
   try {
     if (daten[0] & 2) {
