@@ -11,6 +11,7 @@
 #include "logging/error_file.h"
 #include "logging/fatal_exit.h"
 #include "logging/message_protocol.h"
+#include "pictures/coordinate_editor.h"
 #include "platform/clock.h"
 #include "pictures/picture_display.h"
 #include "platform/menu_toolkit.h"
@@ -108,12 +109,9 @@ int Kalmo(uint16_t bild, uint16_t modus) {
   if ((modus & AUSGEBEN) && grafik) {
     AusgabeMesswerte(bild);
   }
-  if ((modus & EDITIEREN) && grafik) {
-    // return AusgabeMesswerteEditMaus(bild) here: an editor run ends with
-    // the editor's result. Until the editor is wired it ends with 0.
-    (void)bild;
-    return 0;
-  }
+  // An editor run ends with the editor's result, without the cycle counters
+  // and the time check.
+  if ((modus & EDITIEREN) && grafik) return AusgabeMesswerteEditMaus(bild);
   if (Test & TEST_T2) ZyklenAusgeben();
   ZeitPruefen(start);
   return 0;

@@ -7,6 +7,7 @@
 #include "cycle/status_bits.h"
 #include "cycle/time_functions.h"
 #include "logging/error_file.h"
+#include "pictures/mouse_pointer.h"
 #include "platform/graphics_kit.h"
 #include "platform/menu_toolkit.h"
 #include "startup/options.h"
@@ -32,8 +33,9 @@ int Formatieren(char* puffer, const char* format, va_list args) {
 
 // Every text goes on the picture with the mouse pointer out of the way.
 void Zeichnen(int x, int y, const char* s) {
-  // Mouse: versteckemaus_ext() before and zeigemaus_ext() after the text.
+  versteckemaus_ext();
   text(x, y, s);
+  zeigemaus_ext();
 }
 
 void Vgprintf(int x, int y, const char* format, va_list args) {
@@ -151,8 +153,9 @@ void gcprintf(const char* format, ...) {
   va_start(args, format);
   Formatieren(puffer, format, args);
   va_end(args);
-  // Mouse: versteckemaus_ext() before and zeigemaus_ext() after the text.
+  versteckemaus_ext();
   textaufcursor(puffer);
+  zeigemaus_ext();
 }
 
 void gfprintf(int farbe, int x, int y, const char* format, ...) {

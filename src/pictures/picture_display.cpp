@@ -5,6 +5,7 @@
 #include "logging/error_file.h"
 #include "logging/fatal_exit.h"
 #include "logging/graphics_error_check.h"
+#include "pictures/mouse_pointer.h"
 #include "platform/dos_path.h"
 #include "platform/graphics_kit.h"
 #include "platform/graphics_mode.h"
@@ -32,8 +33,7 @@ bool ZeichensatzDateiBenutzen() {
 void GrafikEinrichten() {
   grafikan();
   fehlerruecksetzen();
-  // Mouse: the pointer is installed here (installieremaus_ext) when the mouse
-  // is in use and GafikAn is 1; it comes with the mouse pointer code.
+  if ((Test & TEST_MAUS) && GafikAn == 1) installieremaus_ext();
 }
 
 void TextEinstellungen() {
@@ -51,8 +51,9 @@ void TextEinstellungen() {
 int NichtVorhanden() {
   setzezeichenparameter(2, 2);
   FehlerCodeProgramm(kModul, __LINE__);
-  // Mouse: versteckemaus_ext() before the text, zeigemaus_ext() after it.
+  versteckemaus_ext();
   textxy(30, 30, "Dises Bild ist nicht vorhanden !!\n");
+  zeigemaus_ext();
   return 0;
 }
 
@@ -128,7 +129,7 @@ int BildAufschalten(uint16_t n) {
   }
 
   Flag &= static_cast<uint16_t>(~FLAG_ALLE_GEZEICHNET);
-  // Mouse: zeigemaus_ext() shows the pointer on the new picture.
+  zeigemaus_ext();
   return 1;
 }
 
@@ -153,11 +154,12 @@ int SonderBildAufschalten(uint16_t n) {
     ladebereichpcx(0, 0, datei);
     fehlerruecksetzen();
   }
-  // Mouse: zeigemaus_ext() shows the pointer on the help picture.
+  zeigemaus_ext();
   return 1;
 }
 
 void BildEnde() {
+  MausZeigerAbmelden();
   if (!(Test & TEST_T8_2)) {
     if (ZeichensatzDateiBenutzen()) {
       entnehmezeichensatz(ZeichensatzFile);

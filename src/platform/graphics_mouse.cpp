@@ -6,7 +6,9 @@
 namespace kalmo {
 namespace {
 
-int Klemmen(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
+int Klemmen(int v, int lo, int hi) {
+  return v < lo ? lo : v > hi ? hi : v;
+}
 
 }  // namespace
 

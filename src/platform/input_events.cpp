@@ -27,11 +27,15 @@ void Einreihen(uint16_t art, uint16_t taste) {
                       static_cast<uint16_t>(maus.x), static_cast<uint16_t>(maus.y)});
 }
 
-int Klemmen(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
+int Klemmen(int v, int lo, int hi) {
+  return v < lo ? lo : v > hi ? hi : v;
+}
 
 }  // namespace
 
-MausZustand& Maus() { return maus; }
+MausZustand& Maus() {
+  return maus;
+}
 
 void MeldeTaste(int code, unsigned mods) {
   if (code <= 0 || code > 0xFFFF) return;
@@ -69,14 +73,16 @@ void MeldeMausKnoepfe(int knoepfe) {
   if (knoepfe == vorher) return;
   maus.knoepfe = knoepfe;
   int neu = knoepfe & ~vorher, weg = vorher & ~knoepfe;
-  if (neu) Einreihen(knoepfe == 3 ? EVT_BEIDE_GEDRUECKT
-                     : neu == 1  ? EVT_LINKS_GEDRUECKT
-                                 : EVT_RECHTS_GEDRUECKT,
-                     0);
-  if (weg) Einreihen(weg == 3 ? EVT_BEIDE_LOSGELASSEN
-                     : weg == 1 ? EVT_LINKS_LOSGELASSEN
-                                : EVT_RECHTS_LOSGELASSEN,
-                     0);
+  if (neu)
+    Einreihen(knoepfe == 3 ? EVT_BEIDE_GEDRUECKT
+              : neu == 1   ? EVT_LINKS_GEDRUECKT
+                           : EVT_RECHTS_GEDRUECKT,
+              0);
+  if (weg)
+    Einreihen(weg == 3   ? EVT_BEIDE_LOSGELASSEN
+              : weg == 1 ? EVT_LINKS_LOSGELASSEN
+                         : EVT_RECHTS_LOSGELASSEN,
+              0);
 }
 
 bool EreignisHolen(EVENT* e) {
@@ -100,7 +106,9 @@ bool EreignisHolen(EVENT* e) {
   return true;
 }
 
-bool EreignisWartet() { return !schlange.empty(); }
+bool EreignisWartet() {
+  return !schlange.empty();
+}
 
 void EingabeZuruecksetzen() {
   schlange.clear();

@@ -12,9 +12,9 @@ namespace kalmo::platform {
 using MausHandler = void (*)(int x, int y);
 
 struct MausZustand {
-  bool vorhanden = false;     // a pointing device is there
-  int x = 0, y = 0;           // text mode: column, row; graphics mode: pixel column, row
-  int knoepfe = 0;            // bit 0 left, bit 1 right
+  bool vorhanden = false;  // a pointing device is there
+  int x = 0, y = 0;        // text mode: column, row; graphics mode: pixel column, row
+  int knoepfe = 0;         // bit 0 left, bit 1 right
   // Text mode: the pointer cell, drawn as (cell & bildmaske) ^ zeigermaske
   // over character (low byte) and attribute (high byte).
   bool text_zeiger = false;

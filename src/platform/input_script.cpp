@@ -19,13 +19,13 @@ struct BenannteTaste {
 };
 
 constexpr BenannteTaste kNamen[] = {
-    {"Esc", Grundtaste::Esc, 0},         {"Enter", Grundtaste::Enter, 0},
-    {"Tab", Grundtaste::Tab, 0},         {"Backspace", Grundtaste::Backspace, 0},
-    {"Space", Grundtaste::Space, 0},     {"Up", Grundtaste::Hoch, 0},
-    {"Down", Grundtaste::Runter, 0},     {"Left", Grundtaste::Links, 0},
-    {"Right", Grundtaste::Rechts, 0},    {"Home", Grundtaste::Pos1, 0},
-    {"End", Grundtaste::Ende, 0},        {"PgUp", Grundtaste::BildAuf, 0},
-    {"PgDn", Grundtaste::BildAb, 0},     {"Ins", Grundtaste::Einfg, 0},
+    {"Esc", Grundtaste::Esc, 0},      {"Enter", Grundtaste::Enter, 0},
+    {"Tab", Grundtaste::Tab, 0},      {"Backspace", Grundtaste::Backspace, 0},
+    {"Space", Grundtaste::Space, 0},  {"Up", Grundtaste::Hoch, 0},
+    {"Down", Grundtaste::Runter, 0},  {"Left", Grundtaste::Links, 0},
+    {"Right", Grundtaste::Rechts, 0}, {"Home", Grundtaste::Pos1, 0},
+    {"End", Grundtaste::Ende, 0},     {"PgUp", Grundtaste::BildAuf, 0},
+    {"PgDn", Grundtaste::BildAb, 0},  {"Ins", Grundtaste::Einfg, 0},
     {"Del", Grundtaste::Entf, 0},
 };
 
@@ -69,7 +69,8 @@ bool GanzzahlLesen(std::string_view s, int* aus) {
 
 std::string_view Trimmen(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+    s.remove_suffix(1);
   return s;
 }
 
@@ -121,7 +122,8 @@ bool TastenNameLesen(std::string_view name, SkriptTaste* aus) {
   int code = -1;
   if ((name[0] == 'F' || name[0] == 'f') && name.size() >= 2 && name.size() <= 3) {
     uint32_t n;
-    if (ZahlLesen(name.substr(1), 12, &n) && n >= 1) code = PcTastenCode(Grundtaste::F, static_cast<int>(n), mods);
+    if (ZahlLesen(name.substr(1), 12, &n) && n >= 1)
+      code = PcTastenCode(Grundtaste::F, static_cast<int>(n), mods);
   }
   for (const BenannteTaste& t : kNamen) {
     if (code < 0 && GleichOhneGross(name, t.name)) code = PcTastenCode(t.taste, t.wert, mods);
@@ -171,7 +173,8 @@ bool SkriptLesen(std::string_view text, std::vector<SkriptBefehl>* befehle, std:
     } else if (wort == "text") {
       b.art = SkriptBefehl::Text;
       // The text runs to the end of the line, inner blanks included.
-      std::string_view t = zeile.substr(luecke == std::string_view::npos ? zeile.size() : luecke + 1);
+      std::string_view t =
+          zeile.substr(luecke == std::string_view::npos ? zeile.size() : luecke + 1);
       if (t.empty() || !TextAlsTasten(t, &b.tasten)) {
         *fehler = Fehler(nummer, "Text ohne Tasten", t);
         return false;
@@ -188,7 +191,8 @@ bool SkriptLesen(std::string_view text, std::vector<SkriptBefehl>* befehle, std:
       std::string_view s = rest;
       size_t letzte = s.find_last_of(" \t");
       uint32_t ms;
-      if (letzte != std::string_view::npos && ZahlLesen(s.substr(letzte + 1), kGroessteWartezeit, &ms)) {
+      if (letzte != std::string_view::npos &&
+          ZahlLesen(s.substr(letzte + 1), kGroessteWartezeit, &ms)) {
         b.ms = ms;
         s = Trimmen(s.substr(0, letzte));
       }
@@ -300,10 +304,12 @@ int SkriptAbspieler::Schritt(uint64_t jetzt, Abbruch abbruch) {
         MeldeMausKnoepfe(0);
         break;
       case SkriptBefehl::Bildschirmfoto:
-        if (!ScreenshotSchreiben(b.text.c_str())) fehler_ = "Skript: " + b.text + " nicht geschrieben";
+        if (!ScreenshotSchreiben(b.text.c_str()))
+          fehler_ = "Skript: " + b.text + " nicht geschrieben";
         break;
       case SkriptBefehl::Textfoto:
-        if (!TextshotSchreiben(b.text.c_str())) fehler_ = "Skript: " + b.text + " nicht geschrieben";
+        if (!TextshotSchreiben(b.text.c_str()))
+          fehler_ = "Skript: " + b.text + " nicht geschrieben";
         break;
     }
     wartet_ = false;

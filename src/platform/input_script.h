@@ -17,12 +17,12 @@ struct SkriptTaste {
 struct SkriptBefehl {
   enum Art { Taste, Text, Warten, WarteText, Maus, Druecken, Loslassen, Bildschirmfoto, Textfoto };
   Art art = Taste;
-  int zeile = 0;                     // line number in the file, from 1
-  std::vector<SkriptTaste> tasten;   // Taste, Text
-  std::string text;                  // WarteText (CP437), file names
-  uint32_t ms = 0;                   // Warten, WarteText's limit
-  int x = 0, y = 0;                  // Maus
-  int knoepfe = 0;                   // Druecken: bit 0 left, bit 1 right
+  int zeile = 0;                    // line number in the file, from 1
+  std::vector<SkriptTaste> tasten;  // Taste, Text
+  std::string text;                 // WarteText (CP437), file names
+  uint32_t ms = 0;                  // Warten, WarteText's limit
+  int x = 0, y = 0;                 // Maus
+  int knoepfe = 0;                  // Druecken: bit 0 left, bit 1 right
 };
 
 inline constexpr uint32_t SKRIPT_WARTETEXT_GRENZE_MS = 10000;
@@ -57,7 +57,7 @@ class SkriptAbspieler {
  private:
   std::vector<SkriptBefehl> befehle_;
   size_t naechster_ = 0;
-  uint64_t seit_ms_ = 0;     // when the current line began to wait
+  uint64_t seit_ms_ = 0;  // when the current line began to wait
   bool wartet_ = false;
   std::string fehler_;
 };

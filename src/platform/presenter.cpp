@@ -110,7 +110,9 @@ bool SkriptLaden(std::vector<SkriptBefehl>* befehle, std::string* fehler) {
 
 }  // namespace
 
-void SetzeSkriptAbbruchHaken(SkriptAbbruchHaken haken) { abbruch_haken = haken; }
+void SetzeSkriptAbbruchHaken(SkriptAbbruchHaken haken) {
+  abbruch_haken = haken;
+}
 
 void EingabeAbfragen(int warte_ms) {
   if (skript.Laeuft()) {
@@ -186,10 +188,16 @@ void PresenterBeenden() {
   p->Beenden();
 }
 
-bool PresenterLaeuft() { return presenter != nullptr; }
+bool PresenterLaeuft() {
+  return presenter != nullptr;
+}
 
-Presenter* AktuellerPresenter() { return presenter.get(); }
+Presenter* AktuellerPresenter() {
+  return presenter.get();
+}
 
-const char* PresenterName() { return presenter ? presenter->Name() : ""; }
+const char* PresenterName() {
+  return presenter ? presenter->Name() : "";
+}
 
 }  // namespace kalmo::platform

@@ -25,6 +25,8 @@ class Headless : public Presenter {
 
 }  // namespace
 
-std::unique_ptr<Presenter> HeadlessPresenter() { return std::make_unique<Headless>(); }
+std::unique_ptr<Presenter> HeadlessPresenter() {
+  return std::make_unique<Headless>();
+}
 
 }  // namespace kalmo::platform

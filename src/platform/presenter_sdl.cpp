@@ -55,7 +55,9 @@ class Sdl : public Presenter {
     textur_ = nullptr;
     renderer_ = nullptr;
     fenster_ = nullptr;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The presenter is the only user of SDL: SDL_Quit also frees what its
+    // helpers (input method, D-Bus) hold.
+    SDL_Quit();
   }
 
   bool HatMaus() const override { return true; }
@@ -110,9 +112,9 @@ class Sdl : public Presenter {
     if (s.cursor_sichtbar && erste >= 0 && erste <= letzte && erste < GLYPH_HOEHE) {
       uint32_t farbe = VgaFarbe(s.zellen[s.cursor_zeile][s.cursor_spalte].attribut & 15);
       for (int y = erste; y <= letzte && y < GLYPH_HOEHE; ++y) {
-        uint32_t* p = &bild_.pixel[static_cast<size_t>(s.cursor_zeile * GLYPH_HOEHE + y) *
-                                       bild_.breite +
-                                   s.cursor_spalte * GLYPH_BREITE];
+        uint32_t* p =
+            &bild_.pixel[static_cast<size_t>(s.cursor_zeile * GLYPH_HOEHE + y) * bild_.breite +
+                         s.cursor_spalte * GLYPH_BREITE];
         for (int x = 0; x < GLYPH_BREITE; ++x) p[x] = farbe;
       }
     }
@@ -127,14 +129,16 @@ class Sdl : public Presenter {
       Malen();
       if (!textur_ || textur_breite_ != bild_.breite || textur_hoehe_ != bild_.hoehe) {
         if (textur_) SDL_DestroyTexture(textur_);
-        textur_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
-                                    SDL_TEXTUREACCESS_STREAMING, bild_.breite, bild_.hoehe);
+        textur_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                    bild_.breite, bild_.hoehe);
         textur_breite_ = bild_.breite;
         textur_hoehe_ = bild_.hoehe;
       }
       if (textur_) SDL_UpdateTexture(textur_, nullptr, bild_.pixel.data(), bild_.breite * 4);
-      if (grafik) GrafikSchirm().geaendert = false;
-      else TextSchirm().geaendert = false;
+      if (grafik)
+        GrafikSchirm().geaendert = false;
+      else
+        TextSchirm().geaendert = false;
       grafik_gezeigt_ = grafik;
     }
     Kopieren();
@@ -249,6 +253,8 @@ class Sdl : public Presenter {
 
 }  // namespace
 
-std::unique_ptr<Presenter> SdlPresenter() { return std::make_unique<Sdl>(); }
+std::unique_ptr<Presenter> SdlPresenter() {
+  return std::make_unique<Sdl>();
+}
 
 }  // namespace kalmo::platform

@@ -36,10 +36,12 @@ constexpr const char* kMausAus = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 constexpr int kSequenzRestMs = 25;
 
 volatile std::sig_atomic_t groesse_geaendert = 0;
-extern "C" void BeiFenstergroesse(int) { groesse_geaendert = 1; }
+extern "C" void BeiFenstergroesse(int) {
+  groesse_geaendert = 1;
+}
 
 // VGA colour order to the terminal's (black, red, green, yellow, blue, ...).
-constexpr short kCursesFarbe[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
+constexpr short kCursesFarbe[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 class Tty : public Presenter {
@@ -143,8 +145,9 @@ class Tty : public Presenter {
     if (LINES < TEXT_ZEILEN || COLS < TEXT_SPALTEN) {
       erase();
       char meldung[120];
-      std::snprintf(meldung, sizeof meldung, "Das Terminal ist zu klein (%dx%d): Kalmo braucht %dx%d.",
-                    COLS, LINES, TEXT_SPALTEN, TEXT_ZEILEN);
+      std::snprintf(meldung, sizeof meldung,
+                    "Das Terminal ist zu klein (%dx%d): Kalmo braucht %dx%d.", COLS, LINES,
+                    TEXT_SPALTEN, TEXT_ZEILEN);
       mvaddstr(0, 0, Cp437ZuUtf8(meldung).c_str());
       curs_set(0);
       refresh();
@@ -292,6 +295,8 @@ class Tty : public Presenter {
 
 }  // namespace
 
-std::unique_ptr<Presenter> TtyPresenter() { return std::make_unique<Tty>(); }
+std::unique_ptr<Presenter> TtyPresenter() {
+  return std::make_unique<Tty>();
+}
 
 }  // namespace kalmo::platform

@@ -51,8 +51,7 @@ void GrafikSchirmMalen(const GrafikBildschirm& g, RgbBild* bild) {
   bild->pixel.resize(static_cast<size_t>(g.breite) * g.hoehe);
   uint32_t farben[256];
   for (int i = 0; i < 256; ++i) {
-    farben[i] = (uint32_t{g.palette[i].r} << 16) | (uint32_t{g.palette[i].g} << 8) |
-                g.palette[i].b;
+    farben[i] = (uint32_t{g.palette[i].r} << 16) | (uint32_t{g.palette[i].g} << 8) | g.palette[i].b;
   }
   for (size_t i = 0; i < bild->pixel.size() && i < g.pixel.size(); ++i) {
     bild->pixel[i] = farben[g.pixel[i]];

@@ -75,6 +75,8 @@ void Fernschreiber::Schreiben(std::string_view cp437) {
   FernschreiberSchreiben(TextSchirm(), cp437);
 }
 
-void Fernschreiber::Loeschen() { FernschreiberLoeschen(TextSchirm()); }
+void Fernschreiber::Loeschen() {
+  FernschreiberLoeschen(TextSchirm());
+}
 
 }  // namespace kalmo::platform

@@ -82,17 +82,31 @@ size_t ZeichenDecodieren(std::string_view b, bool ende, unsigned mods, TerminalE
 bool TildeTaste(int n, Grundtaste* g, int* wert) {
   *wert = 0;
   switch (n) {
-    case 1: case 7: *g = Grundtaste::Pos1; return true;
-    case 2: *g = Grundtaste::Einfg; return true;
-    case 3: *g = Grundtaste::Entf; return true;
-    case 4: case 8: *g = Grundtaste::Ende; return true;
-    case 5: *g = Grundtaste::BildAuf; return true;
-    case 6: *g = Grundtaste::BildAb; return true;
-    default: break;
+    case 1:
+    case 7:
+      *g = Grundtaste::Pos1;
+      return true;
+    case 2:
+      *g = Grundtaste::Einfg;
+      return true;
+    case 3:
+      *g = Grundtaste::Entf;
+      return true;
+    case 4:
+    case 8:
+      *g = Grundtaste::Ende;
+      return true;
+    case 5:
+      *g = Grundtaste::BildAuf;
+      return true;
+    case 6:
+      *g = Grundtaste::BildAb;
+      return true;
+    default:
+      break;
   }
-  static constexpr int kFunktion[][2] = {{11, 1}, {12, 2}, {13, 3}, {14, 4}, {15, 5},
-                                         {17, 6}, {18, 7}, {19, 8}, {20, 9}, {21, 10},
-                                         {23, 11}, {24, 12}};
+  static constexpr int kFunktion[][2] = {{11, 1}, {12, 2}, {13, 3}, {14, 4},  {15, 5},  {17, 6},
+                                         {18, 7}, {19, 8}, {20, 9}, {21, 10}, {23, 11}, {24, 12}};
   for (const auto& f : kFunktion) {
     if (f[0] == n) {
       *g = Grundtaste::F;
@@ -106,17 +120,33 @@ bool TildeTaste(int n, Grundtaste* g, int* wert) {
 bool BuchstabenTaste(char f, Grundtaste* g, int* wert) {
   *wert = 0;
   switch (f) {
-    case 'A': *g = Grundtaste::Hoch; return true;
-    case 'B': *g = Grundtaste::Runter; return true;
-    case 'C': *g = Grundtaste::Rechts; return true;
-    case 'D': *g = Grundtaste::Links; return true;
-    case 'H': *g = Grundtaste::Pos1; return true;
-    case 'F': *g = Grundtaste::Ende; return true;
-    case 'P': case 'Q': case 'R': case 'S':
+    case 'A':
+      *g = Grundtaste::Hoch;
+      return true;
+    case 'B':
+      *g = Grundtaste::Runter;
+      return true;
+    case 'C':
+      *g = Grundtaste::Rechts;
+      return true;
+    case 'D':
+      *g = Grundtaste::Links;
+      return true;
+    case 'H':
+      *g = Grundtaste::Pos1;
+      return true;
+    case 'F':
+      *g = Grundtaste::Ende;
+      return true;
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S':
       *g = Grundtaste::F;
       *wert = f - 'P' + 1;
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 

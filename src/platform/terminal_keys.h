@@ -10,8 +10,8 @@ namespace kalmo::platform {
 struct TerminalEingabe {
   enum Art { Nichts, Taste, Maus };
   Art art = Nichts;
-  int code = 0;        // PC key code (Taste)
-  unsigned mods = 0;   // MOD_SHIFT | MOD_CTRL | MOD_ALT
+  int code = 0;       // PC key code (Taste)
+  unsigned mods = 0;  // MOD_SHIFT | MOD_CTRL | MOD_ALT
   // Maus: cell from 0, the button concerned (0 left, 1 middle, 2 right,
   // 3 all released, -1 none: a movement or the wheel) and press or release.
   int spalte = 0;

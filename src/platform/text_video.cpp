@@ -16,9 +16,13 @@ platform::TextBildschirm& Schirm() {
 
 }  // namespace
 
-void WinCursor(int an) { Schirm().cursor_sichtbar = an != 0; }
+void WinCursor(int an) {
+  Schirm().cursor_sichtbar = an != 0;
+}
 
-int VioGetMode() { return 3; }
+int VioGetMode() {
+  return 3;
+}
 
 void VioSpza(int zeichen, int attribut) {
   VioSwza(0, 0, TEXT_SPALTEN, TEXT_ZEILEN, zeichen, attribut);

@@ -1,7 +1,9 @@
 #include "cycle/measurement_cycle.h"
 
 #include "cycle/status_bits.h"
+#include "pictures/coordinate_editor.h"
 #include "plant_fixture.h"
+#include "platform/input_events.h"
 
 namespace kalmo {
 namespace {
@@ -201,7 +203,9 @@ INSTANTIATE_TEST_SUITE_P(Faelle, Anpassen, ::testing::ValuesIn(kAnpassFaelle),
 
 TEST_F(MeasurementCycle, EditorRunSkipsCountersAndTimeCheck) {
   Optionen({"-t2"});
-  EXPECT_EQ(0, Dauert(5, ERFASSEN | EDITIEREN));
+  platform::EingabeZuruecksetzen();
+  platform::MeldeTaste(T_ESC, 0);  // leaves the editor at once
+  EXPECT_EQ(EDITOR_ESC, Dauert(5, ERFASSEN | EDITIEREN));
   EXPECT_EQ(0, Vorkommen(Log(), "Zyklen (Kanal"));
   EXPECT_EQ(0, Vorkommen(Log(), kUeberlauf));
 }

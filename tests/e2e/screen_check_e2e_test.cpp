@@ -13,7 +13,9 @@
 
 namespace {
 
-const char* U8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
+const char* U8(const char8_t* s) {
+  return reinterpret_cast<const char*>(s);
+}
 
 class ScreenCheckE2e : public ::testing::Test {
  protected:
@@ -27,7 +29,8 @@ class ScreenCheckE2e : public ::testing::Test {
   // Runs screen_check with the script; gives the exit code and the output.
   int Run(const std::string& skript, std::string* ausgabe) {
     std::ofstream(dir_ + "/skript.txt") << skript;
-    std::string cmd = "cd '" + dir_ + "' && KALMO_DISPLAY=headless KALMO_SCRIPT=skript.txt timeout 30 " +
+    std::string cmd = "cd '" + dir_ +
+                      "' && KALMO_DISPLAY=headless KALMO_SCRIPT=skript.txt timeout 30 " +
                       KALMO_TOOLS_DIR + "/screen_check > ausgabe.txt 2>&1 < /dev/null";
     int status = std::system(cmd.c_str());
     *ausgabe = Lesen("ausgabe.txt");
@@ -87,9 +90,9 @@ TEST_F(ScreenCheckE2e, ScriptTypesAndTakesTextshotAndScreenshots) {
   int zeilen = 0;
   for (char c : text) zeilen += c == '\n';
   EXPECT_EQ(25, zeilen);
-  for (const char* erwartet : {"Kalmo Bildschirmtest", U8(u8"┌────"), U8(u8"▒▒▒"), U8(u8"√"),
-                               "Taste 97 ", "Taste 132 ", "Taste 315 ", "Taste 301 Flags 8",
-                               "Taste 374 Flags 4"}) {
+  for (const char* erwartet :
+       {"Kalmo Bildschirmtest", U8(u8"┌────"), U8(u8"▒▒▒"), U8(u8"√"), "Taste 97 ", "Taste 132 ",
+        "Taste 315 ", "Taste 301 Flags 8", "Taste 374 Flags 4"}) {
     EXPECT_NE(std::string::npos, text.find(erwartet)) << erwartet;
   }
   EXPECT_EQ(std::string::npos, text.find("Ereignis"));  // taken before the mouse lines

@@ -14,7 +14,9 @@ namespace kalmo::platform {
 namespace {
 
 // Script files are UTF-8; narrow literals are CP437.
-const char* U8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
+const char* U8(const char8_t* s) {
+  return reinterpret_cast<const char*>(s);
+}
 
 struct NamensFall {
   const char* name;
@@ -61,26 +63,27 @@ TEST(InputScript, KeyNames) {
     EXPECT_EQ(f.code, t.code) << f.name;
     EXPECT_EQ(f.mods, t.mods) << f.name;
   }
-  for (const char* falsch : {"", "F13", "F0", "Escape", "ab", "Ctrl+", "Hyper+a", U8(u8"Alt+ä"),
-                             U8(u8"中"), "Ctrl+."}) {
+  for (const char* falsch :
+       {"", "F13", "F0", "Escape", "ab", "Ctrl+", "Hyper+a", U8(u8"Alt+ä"), U8(u8"中"), "Ctrl+."}) {
     SkriptTaste t;
     EXPECT_FALSE(TastenNameLesen(falsch, &t)) << falsch;
   }
 }
 
 TEST(InputScript, ReadsEveryCommand) {
-  const char* text = U8(u8"# a comment\n"
-                     "key Alt+x\r\n"
-                     "text Grüße 1\n"
-                     "\n"
-                     "wait 250\n"
-                     "waittext Mit [Alt] oder [F10] 3000\n"
-                     "waittext Menü\n"
-                     "mouse 10 24\n"
-                     "press both\n"
-                     "release\n"
-                     "screenshot bild.png\n"
-                     "textshot text.txt\n");
+  const char* text =
+      U8(u8"# a comment\n"
+         "key Alt+x\r\n"
+         "text Grüße 1\n"
+         "\n"
+         "wait 250\n"
+         "waittext Mit [Alt] oder [F10] 3000\n"
+         "waittext Menü\n"
+         "mouse 10 24\n"
+         "press both\n"
+         "release\n"
+         "screenshot bild.png\n"
+         "textshot text.txt\n");
   std::vector<SkriptBefehl> b;
   std::string fehler;
   ASSERT_TRUE(SkriptLesen(text, &b, &fehler)) << fehler;

@@ -19,6 +19,11 @@ class SdlPresenterTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // The software renderer on a plain framebuffer: offscreen has no GPU, and
+    // the GL library SDL would load for it otherwise leaves allocations behind
+    // that the leak check reports.
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
     SetzeGrafikModus(false);
     p_ = SdlPresenter();
     std::string fehler;
@@ -28,6 +33,8 @@ class SdlPresenterTest : public ::testing::Test {
     if (p_) p_->Beenden();
     SetzeGrafikModus(false);
     unsetenv("SDL_VIDEODRIVER");
+    unsetenv("SDL_RENDER_DRIVER");
+    unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
   }
 
   // The glass as a picture of the given size: the whole-factor enlargement

@@ -25,16 +25,16 @@ TEST(TerminalKeys, SequencesOfCommonTerminalsToPcCodes) {
       {"\t", 1, 9, 0},
       {"\x01", 1, 1, MOD_CTRL},
       {"\x1a", 1, 26, MOD_CTRL},
-      {"\xc3\xa4", 2, 0x84, 0},       // ä in UTF-8
-      {"\xe2\x96\x92", 3, 177, 0},   // ▒
-      {"\x1bOP", 3, 315, 0},         // xterm F1..F4
+      {"\xc3\xa4", 2, 0x84, 0},     // ä in UTF-8
+      {"\xe2\x96\x92", 3, 177, 0},  // ▒
+      {"\x1bOP", 3, 315, 0},        // xterm F1..F4
       {"\x1bOS", 3, 318, 0},
-      {"\x1b[11~", 5, 315, 0},       // rxvt F1
+      {"\x1b[11~", 5, 315, 0},  // rxvt F1
       {"\x1b[15~", 5, 319, 0},
       {"\x1b[21~", 5, 324, 0},
       {"\x1b[23~", 5, 389, 0},
       {"\x1b[24~", 5, 390, 0},
-      {"\x1b[[A", 4, 315, 0},        // Linux console F1
+      {"\x1b[[A", 4, 315, 0},  // Linux console F1
       {"\x1b[[E", 4, 319, 0},
       {"\x1b[1;2P", 6, 340, MOD_SHIFT},
       {"\x1b[1;5P", 6, 350, MOD_CTRL},
@@ -54,15 +54,15 @@ TEST(TerminalKeys, SequencesOfCommonTerminalsToPcCodes) {
       {"\x1b[6~", 4, 337, 0},
       {"\x1b[5;5~", 6, 388, MOD_CTRL},
       {"\x1b[6;5~", 6, 374, MOD_CTRL},
-      {"\x1b[5^", 4, 388, MOD_CTRL},     // rxvt Ctrl+PgUp
+      {"\x1b[5^", 4, 388, MOD_CTRL},  // rxvt Ctrl+PgUp
       {"\x1b[1;5A", 6, 397, MOD_CTRL},
-      {"\x1bOa", 3, 397, MOD_CTRL},      // rxvt Ctrl+Up
+      {"\x1bOa", 3, 397, MOD_CTRL},  // rxvt Ctrl+Up
       {"\x1b[Z", 3, 271, MOD_SHIFT},
       {"\x1bx", 2, 301, MOD_ALT},
       {"\x1bX", 2, 301, MOD_ALT},
       {"\x1b\x7f", 2, 270, MOD_ALT},
-      {"\x1b\x1b[A", 1, 27, 0},          // Esc, then Up
-      {"\x1b[Ax", 3, 328, 0},            // only the first key is taken
+      {"\x1b\x1b[A", 1, 27, 0},  // Esc, then Up
+      {"\x1b[Ax", 3, 328, 0},    // only the first key is taken
   };
   for (const TastenFall& f : faelle) {
     TerminalEingabe e;
@@ -74,8 +74,8 @@ TEST(TerminalKeys, SequencesOfCommonTerminalsToPcCodes) {
 }
 
 TEST(TerminalKeys, UnfinishedSequenceWaitsUnlessNothingMoreComes) {
-  const std::string anfaenge[] = {"\x1b", "\x1b[", "\x1b[1;5", "\x1bO", "\x1b[[", "\xc3",
-                                  "\x1b[<0;10"};
+  const std::string anfaenge[] = {"\x1b",   "\x1b[", "\x1b[1;5",  "\x1bO",
+                                  "\x1b[[", "\xc3",  "\x1b[<0;10"};
   for (const std::string& a : anfaenge) {
     TerminalEingabe e;
     EXPECT_EQ(0u, TerminalDecodieren(a, false, &e)) << a.substr(1);

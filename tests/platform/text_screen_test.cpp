@@ -1,5 +1,7 @@
 // The text screen through its text dump: the teletype of the console and
 // the direct screen writes.
+#include "platform/text_screen.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,13 +9,14 @@
 
 #include "platform/screen_image.h"
 #include "platform/teletype.h"
-#include "platform/text_screen.h"
 #include "platform/text_video.h"
 
 namespace kalmo::platform {
 namespace {
 
-const char* U8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
+const char* U8(const char8_t* s) {
+  return reinterpret_cast<const char*>(s);
+}
 
 // The dump as its 25 lines without trailing blanks.
 std::vector<std::string> Zeilen() {

@@ -3,6 +3,7 @@
 // lists and the sequence script that belong to them.
 //
 //   demo_plant [folder]    (default: demo; the folder must hold VGA.GTR)
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -17,12 +18,23 @@ namespace {
 
 std::string ordner = "demo";
 
-std::string Pfad(const char* name) { return ordner + "/" + name; }
+std::string Pfad(const char* name) {
+  return ordner + "/" + name;
+}
 
 std::string MitUnterstrich(const char* s) {
   std::string t = s;
   for (char& c : t)
     if (c == ' ') c = '_';
+  return t;
+}
+
+// The on and off texts of a message share one length: each is drawn over the
+// other in the same field, and a shorter one must cover all of the longer.
+std::string Aufgefuellt(const char* s, const char* anderer) {
+  std::string t = MitUnterstrich(s);
+  const size_t laenge = std::max(std::strlen(s), std::strlen(anderer));
+  if (t.size() < laenge) t.append(laenge - t.size(), '_');
   return t;
 }
 
@@ -77,7 +89,8 @@ int main(int argc, char** argv) {
                    static_cast<unsigned>(felder[j].kanal), 1u, 1u, 2u, 10u, 12u, 14u, 9u, 13u);
     }
     std::fprintf(bild_liste, "%s %s %u \n", MitUnterstrich(bilder[p].prozess).c_str(),
-                 bilder[p].datei, static_cast<unsigned>(static_cast<unsigned char>(bilder[p].taste)));
+                 bilder[p].datei,
+                 static_cast<unsigned>(static_cast<unsigned char>(bilder[p].taste)));
   }
   std::fclose(koo);
   std::fclose(bild_liste);
@@ -105,7 +118,7 @@ int main(int argc, char** argv) {
     std::fprintf(kks, "%s %s %s %g %g %g %g %g %g %g %d %s %s %s\n", MitUnterstrich(k.kks).c_str(),
                  MitUnterstrich(k.einheit).c_str(), MitUnterstrich(k.text).c_str(), k.uig, k.upg,
                  k.opg, k.oig, k.hyst, k.null_wert, k.hundert_wert, k.typ,
-                 MitUnterstrich(k.ein).c_str(), MitUnterstrich(k.aus).c_str(), k.format);
+                 Aufgefuellt(k.ein, k.aus).c_str(), Aufgefuellt(k.aus, k.ein).c_str(), k.format);
   }
   std::fclose(kks);
 

@@ -30,7 +30,9 @@ namespace {
 
 constexpr const char* kModul = "SCRCHECK";
 
-void Ende() { kalmo::ppexit(kModul, __LINE__, kalmo::PPEXIT_NORMAL, nullptr); }
+void Ende() {
+  kalmo::ppexit(kModul, __LINE__, kalmo::PPEXIT_NORMAL, nullptr);
+}
 
 void SkriptAbbruch(const char* text) {
   kalmo::ppexit(kModul, __LINE__, kalmo::PPEXIT_ALLGEMEIN, text);
@@ -66,7 +68,8 @@ void GrafikBild() {
   // 16 vertical colour bars, then the grey ramp below.
   for (int y = 0; y < g.hoehe; ++y) {
     for (int x = 0; x < g.breite; ++x) {
-      g.At(x, y) = static_cast<uint8_t>(y < g.hoehe / 2 ? x * 16 / g.breite : 16 + x * 16 / g.breite);
+      g.At(x, y) =
+          static_cast<uint8_t>(y < g.hoehe / 2 ? x * 16 / g.breite : 16 + x * 16 / g.breite);
     }
   }
   g.geaendert = true;
