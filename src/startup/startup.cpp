@@ -4,13 +4,17 @@
 #include "cycle/time_functions.h"
 #include "logging/error_file.h"
 #include "logging/fatal_exit.h"
+#include "pictures/picture_loop.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"
 #include "platform/memory.h"
+#include "platform/menu_toolkit.h"
 #include "platform/signals.h"
 #include "startup/command_line.h"
 #include "startup/config_file.h"
 #include "startup/definition_lists.h"
+#include "startup/key_assignment.h"
+#include "startup/main_menu.h"
 #include "startup/menu_tables.h"
 #include "startup/options.h"
 #include "startup/tables.h"
@@ -91,11 +95,20 @@ void KalmoMain(int argc, char** argv) {
   KooListeLesen();
   BilderListeLesen();
 
-  // The menu tables: their check marks are the settings the cycle reads.
-  MenueTabellenEinrichten();
+  // 22, 23: the menu bar and the main screen, the toolkit's saved settings.
+  HauptmenueEinrichten(argc > 0 ? argv[0] : "kalmo");
+  HauptmenueOptionenLaden();
 
-  // The menu is not there yet: start-up ends here in order.
-  ppexit(kModul, __LINE__, PPEXIT_NORMAL, nullptr);
+  // 24 to 26: the start picture, the sequence control, the picture keys.
+  if (StartBild < KEIN_BILD) BilderSteuern(StartBild);
+  if (Test & TEST_ABLAUF) {
+    BilderSteuern(ABLAUF_BILD);
+    MnuMarker(MARKE_ABLAUF, MNU_SETZEN);
+  }
+  if (Flag & FLAG_T) TastenBelegen();
+
+  // 27: the main menu, which ends the program through ppexit.
+  Hauptmenue();
 }
 
 }  // namespace kalmo

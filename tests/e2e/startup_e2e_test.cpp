@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,16 @@ using testhilfe::Zeilen;
 
 // No printer, whatever the machine running the tests has configured.
 const Umgebung kOhneDrucker = {{"KALMO_PRN", ""}};
+
+// A start-up that reaches the main menu ends there with F3 (Escape first
+// leaves a start picture's phase); the toolkit's options record goes into
+// the directory, not into the user's home.
+Umgebung MenueMitF3(const TempVerzeichnis& dir) {
+  dir.Schreiben("ende.skript", "key Esc\nkey F3\n");
+  return {{"KALMO_PRN", ""},
+          {"KALMO_SCRIPT", dir.Datei("ende.skript")},
+          {"XDG_CONFIG_HOME", dir.Datei("konfig")}};
+}
 
 const char* const kHilfe =
     "Bitte Kalmo.exe  wie folgt aufrufen :\n"
@@ -151,7 +163,12 @@ size_t InReihenfolge(const std::string& text, const std::vector<std::string>& st
 TEST(StartupE2e, FullStartUpReadsTheListsAndEndsInOrder) {
   TempVerzeichnis dir;
   KleineAnlage(dir);
-  auto e = KalmoStarten(dir.Pfad(), {"-d", "/T5", "bild=1", "-unbekannt"}, kOhneDrucker);
+  // The start picture's phase needs a driver that loads.
+  std::ifstream treiber(std::string(KALMO_SOURCE_DIR) + "/demo/VGA.GTR", std::ios::binary);
+  std::ostringstream inhalt;
+  inhalt << treiber.rdbuf();
+  dir.Schreiben("vga.gtr", inhalt.str());
+  auto e = KalmoStarten(dir.Pfad(), {"-d", "/T5", "bild=1", "-unbekannt"}, MenueMitF3(dir));
   EXPECT_EQ(e.exit_code, 0);
   EXPECT_FALSE(e.zeit_ueberschritten);
   EXPECT_EQ(e.ausgabe_cp437,
@@ -180,7 +197,7 @@ TEST(StartupE2e, NoRecognisedWordIsLoggedAsNoOption) {
   TempVerzeichnis dir;
   KleineAnlage(dir);
   std::remove(dir.Datei("defkoo.kal").c_str());
-  auto e = KalmoStarten(dir.Pfad(), {"-q", "irgendwas"}, kOhneDrucker);
+  auto e = KalmoStarten(dir.Pfad(), {"-q", "irgendwas"}, MenueMitF3(dir));
   EXPECT_EQ(e.exit_code, 0);
   std::string log = dir.Lesen("Fehler.kal");
   EXPECT_NE(log.find("\nKeine Option gewählt !\n"), std::string::npos);
