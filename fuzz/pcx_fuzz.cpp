@@ -26,8 +26,9 @@ void TreiberSetzen(int art) {
   static int installiert = -1;
   if (art == installiert) return;
   // 16 colours in planes, and 256 colours one byte per pixel.
-  const char* text = art == 0 ? "KALMO-GRAFIKTREIBER 1\nBREITE 640\nHOEHE 480\nFARBEN 16\nKLASSE 6\n"
-                              : "KALMO-GRAFIKTREIBER 1\nBREITE 320\nHOEHE 200\nFARBEN 256\nKLASSE 8\n";
+  const char* text = art == 0
+                         ? "KALMO-GRAFIKTREIBER 1\nBREITE 640\nHOEHE 480\nFARBEN 16\nKLASSE 6\n"
+                         : "KALMO-GRAFIKTREIBER 1\nBREITE 320\nHOEHE 200\nFARBEN 256\nKLASSE 8\n";
   kalmo::fuzz::DateiSchreiben("FUZZ.GTR", reinterpret_cast<const uint8_t*>(text),
                               std::strlen(text));
   if (kalmo::installiere("FUZZ.GTR") != 0) std::abort();

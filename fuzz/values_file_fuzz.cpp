@@ -15,9 +15,13 @@ struct FatalesEnde {
   int art;
 };
 
-bool PpexitLaeuft() { return false; }
+bool PpexitLaeuft() {
+  return false;
+}
 
-void ppexit(const char*, int, int art, const char*) { throw FatalesEnde{art}; }
+void ppexit(const char*, int, int art, const char*) {
+  throw FatalesEnde{art};
+}
 
 }  // namespace kalmo
 

@@ -215,8 +215,8 @@ TEST_F(PcxCalls, PicturesWhollyBesideTheScreenDrawNothing) {
     const char* name;
     int x, y;
   } faelle[] = {
-      {"left", -4, 10}, {"right", 32, 10}, {"below", 10, -4}, {"above", 10, 24},
-      {"far left", -5000, 0}, {"far right", 5000, 0},
+      {"left", -4, 10},  {"right", 32, 10},      {"below", 10, -4},
+      {"above", 10, 24}, {"far left", -5000, 0}, {"far right", 5000, 0},
   };
   std::vector<uint8_t> p(16, 3);
   Schreiben("KLEIN.PCX", 4, 4, p);
