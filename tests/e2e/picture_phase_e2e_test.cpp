@@ -117,9 +117,9 @@ TEST(PicturePhaseE2e, HelpPicturesPageRoundAndTheFirstEscapeKeepsThePhase) {
       {"PgDn", "Help3.pcx"},                           // from 504 back to 503
       {"F1", "Help1.pcx"},     {"PgDn", "Help1.pcx"},  // below 501 is 510, missing
       {"Esc", "UEBERSIC.PCX"},                         // the picture again
-      {"1", "UEBERSIC.PCX"},                           // and its phase still runs
+      {"PgUp", "SPEISEW.PCX"},                         // and its phase still runs
   };
-  auto e = DemoLauf(dir, "wait 1000\n" + Schritte(schritte, 1500) + kEscUndEnde, {"BILD=0"});
+  auto e = DemoLauf(dir, "wait 1000\n" + Schritte(schritte, 1500) + kEscUndEnde, {"BILD=0", "-b"});
   EXPECT_EQ(0, e.exit_code) << e.ausgabe;
   EXPECT_EQ(Erwartet(nullptr, schritte), Gezeigt(dir, static_cast<int>(schritte.size())));
   const std::string log = dir.Lesen("Fehler.kal");
@@ -127,7 +127,9 @@ TEST(PicturePhaseE2e, HelpPicturesPageRoundAndTheFirstEscapeKeepsThePhase) {
             log.find("> Das Bild 3  mit dem Filename 'Help4.pcx' ist nicht vorhanden !!\n"));
   EXPECT_NE(std::string::npos,
             log.find("> Das Bild 9  mit dem Filename 'Help10.pcx' ist nicht vorhanden !!\n"));
-  // The second Esc ended the phase: the menu came back and F3 ended the run.
+  // One phase, whose picture the page key switched; the second Esc ended it,
+  // the menu came back and F3 ended the run.
+  EXPECT_EQ((std::vector<int>{0}), Umschaltungen(log, "> Es wurde das Bild: "));
   EXPECT_NE(std::string::npos, log.find("Fehler- File End "));
 }
 
