@@ -62,14 +62,21 @@ Schirmfoto PcxAlsFoto(const std::string& pfad) {
   return foto;
 }
 
-long Abweichungen(const Schirmfoto& foto, const Schirmfoto& bild, int x0, int zeile0, int x1,
-                  int zeile1) {
+std::map<uint32_t, long> NeueFarben(const Schirmfoto& foto, const Schirmfoto& bild, int x0,
+                                    int zeile0, int x1, int zeile1) {
   const int breite = std::min(foto.breite, bild.breite);
   const int hoehe = std::min(foto.hoehe, bild.hoehe);
-  long n = 0;
+  std::map<uint32_t, long> farben;
   for (int z = std::max(zeile0, 0); z <= std::min(zeile1, hoehe - 1); ++z)
     for (int x = std::max(x0, 0); x <= std::min(x1, breite - 1); ++x)
-      n += foto.At(x, z) != bild.At(x, z);
+      if (foto.At(x, z) != bild.At(x, z)) ++farben[foto.At(x, z)];
+  return farben;
+}
+
+long Abweichungen(const Schirmfoto& foto, const Schirmfoto& bild, int x0, int zeile0, int x1,
+                  int zeile1) {
+  long n = 0;
+  for (const auto& [farbe, anzahl] : NeueFarben(foto, bild, x0, zeile0, x1, zeile1)) n += anzahl;
   return n;
 }
 

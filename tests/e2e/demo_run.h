@@ -3,6 +3,8 @@
 // short cycle and menu pause, the run with an input script, and what a
 // screenshot shows compared with the installation's own PCX pictures.
 #pragma once
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,9 +27,13 @@ KalmoErgebnis DemoLauf(const TempVerzeichnis& dir, const std::string& skript,
 // screenshot; empty when the file cannot be read.
 Schirmfoto PcxAlsFoto(const std::string& pfad);
 
-// The pixels in which foto differs from bild inside the rectangle from
+// The colours of foto where it differs from bild inside the rectangle from
 // (x0, zeile0) to (x1, zeile1), rows counted from the top, both corners
-// included and clipped to the smaller of the two.
+// included and clipped to the smaller of the two: colour -> pixel count.
+std::map<uint32_t, long> NeueFarben(const Schirmfoto& foto, const Schirmfoto& bild, int x0,
+                                    int zeile0, int x1, int zeile1);
+
+// The number of those pixels.
 long Abweichungen(const Schirmfoto& foto, const Schirmfoto& bild, int x0, int zeile0, int x1,
                   int zeile1);
 

@@ -254,21 +254,14 @@ TEST(PicturePhaseE2e, ValuesOnTheOverviewHaveTheColourOfTheirBand) {
     ASSERT_TRUE(Feld(liste, f.kanal, &x, &y, farben)) << f.kanal;
     const uint32_t band = Rgb(kopf.palette[farben[f.spalte]]);
     const uint32_t grund = Rgb(kopf.palette[0]);
-    // Seven characters of 8 x 16 pixels on the field's base line.
-    long im_band = 0, fremd = 0;
-    for (int zeile = 479 - (y + 13); zeile <= 479 - (y - 2); ++zeile) {
-      for (int sp = x; sp < x + 7 * 8; ++sp) {
-        const uint32_t p = foto.At(sp, zeile);
-        if (p == bild.At(sp, zeile)) continue;
-        if (p == band) {
-          ++im_band;
-        } else if (p != grund) {
-          ++fremd;
-        }
-      }
-    }
-    EXPECT_GT(im_band, 20) << "channel " << f.kanal;
-    EXPECT_EQ(0, fremd) << "channel " << f.kanal;
+    // Seven characters of 8 x 16 pixels on the field's base line: what the
+    // value changed on the picture is glyphs in the band's colour on colour 0.
+    std::map<uint32_t, long> neu =
+        NeueFarben(foto, bild, x, 479 - (y + 13), x + 7 * 8 - 1, 479 - (y - 2));
+    EXPECT_GT(neu[band], 20) << "channel " << f.kanal;
+    for (const auto& [farbe, anzahl] : neu)
+      EXPECT_TRUE(farbe == band || farbe == grund)
+          << "channel " << f.kanal << ": " << anzahl << " pixels of " << std::hex << farbe;
   }
 }
 
