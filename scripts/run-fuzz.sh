@@ -19,10 +19,13 @@ for t in "${targets[@]}"; do
   mkdir -p "$work" "$corpus"
   echo "== $t: ${seconds}s"
   artifacts=$PWD/build-fuzz/
+  # bounded in memory and per input: a larger use or a slower input is a finding
   (cd build-fuzz && ASAN_OPTIONS=detect_leaks=0 ./"$t" -max_total_time="$seconds" -max_len=65536 \
-     -print_final_stats=1 -artifact_prefix="$artifacts" "$work" "$corpus" 2>&1 | grep -E 'stat::number_of_executed_units|stat::new_units_added|ERROR|SUMMARY' || true)
+     -rss_limit_mb=1024 -timeout=10 -print_final_stats=1 -artifact_prefix="$artifacts" \
+     "$work" "$corpus" 2>&1 |
+     grep -E 'stat::number_of_executed_units|stat::new_units_added|stat::peak_rss_mb|ERROR|SUMMARY' || true)
   # a crash leaves a file and a non-zero status in libFuzzer's own run
-  if ls build-fuzz/crash-* build-fuzz/leak-* build-fuzz/timeout-* >/dev/null 2>&1; then
+  if ls build-fuzz/crash-* build-fuzz/leak-* build-fuzz/timeout-* build-fuzz/oom-* >/dev/null 2>&1; then
     echo "$t: finding saved in build-fuzz/"; exit 1
   fi
 done

@@ -75,6 +75,9 @@ void PcxZeichnen(int x, int y, const char* datei, bool konvertieren) {
   z.o = std::max(z.y0, 0);
   z.w = std::max(0, std::min(z.x0 + bild.breite, schirm.breite) - z.l);
   z.h = std::max(0, std::min(z.y0 + bild.hoehe, schirm.hoehe) - z.o);
+  // A picture wholly left or right of the screen meets no pixel and has no
+  // buffer: no line of it is taken or copied.
+  if (z.w == 0) z.h = 0;
   z.tabelle = konvertieren ? Kit().tabelle : nullptr;
   z.pixel.resize(static_cast<size_t>(z.w) * z.h);
   if (int f = PcxDekodieren(inhalt.data(), inhalt.size(), &bild, ZeileAblegen, &z))

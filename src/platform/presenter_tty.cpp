@@ -139,7 +139,9 @@ class Tty : public Presenter {
   void Zeigen() {
     bool grafik = GrafikModusAktiv();
     bool geaendert = grafik ? GrafikSchirm().geaendert : TextSchirm().geaendert;
-    if (grafik != grafik_gezeigt_) geaendert = true;
+    // A change of mode clears the whole terminal: the two modes cover different
+    // areas of a terminal larger than 80x25.
+    if (grafik != grafik_gezeigt_) neu_zeichnen_ = true;
     if (!geaendert && !neu_zeichnen_) return;
     if (neu_zeichnen_) erase();
     if (LINES < TEXT_ZEILEN || COLS < TEXT_SPALTEN) {

@@ -1,13 +1,12 @@
 #include "logging/state_protocol.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "../support/log_fixture.h"
 #include "cycle/status_bits.h"
 #include "cycle/time_functions.h"
 #include "platform/clock.h"
@@ -29,19 +28,13 @@ class FesteUhr : public platform::Uhr {
   void Warten(uint32_t) override {}
 };
 
-class StateProtocol : public ::testing::Test {
+class StateProtocol : public testhilfe::ImTempVerzeichnis {
  protected:
   void SetUp() override {
-    char vorlage[] = "/tmp/kalmo_zust_XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(vorlage));
-    dir_ = vorlage;
-    ASSERT_NE(nullptr, getcwd(zurueck_, sizeof zurueck_));
-    ASSERT_EQ(0, chdir(dir_.c_str()));
+    ImTempVerzeichnis::SetUp();
     platform::SetzeUhr(&uhr_);
     Zeit();
-    CnfVoreinstellungen();
-    SpeicherAlloc();
-    SpeicherInit();
+    TabellenAnlegen();
     Kanal(0, TYP_MESSWERT, "LAB10 CP001", "%7.3f", 1.5f, 0);
     Kanal(1, TYP_MELDUNG, "HHA10 AA001", "%6.2f", 0.0f, MELDUNGEIN);
     Kanal(2, TYP_MELDUNG, "HHA10 AA002", "%6.2f", 0.0f, 0);
@@ -49,10 +42,8 @@ class StateProtocol : public ::testing::Test {
     Kanal(5, TYP_SKALIERT, "LBA10 CF001", "%6.2f", 50.0f, 0);
   }
   void TearDown() override {
-    SpeicherFree();
     platform::SetzeUhr(nullptr);
-    EXPECT_EQ(0, chdir(zurueck_));
-    std::system(("rm -rf " + dir_).c_str());
+    ImTempVerzeichnis::TearDown();
   }
   static void Kanal(int i, int16_t typ, const char* kks, const char* format, float wert,
                     uint16_t status) {
@@ -68,8 +59,6 @@ class StateProtocol : public ::testing::Test {
     s << in.rdbuf();
     return s.str();
   }
-  std::string dir_;
-  char zurueck_[4096] = {};
   FesteUhr uhr_;
 };
 

@@ -1,14 +1,13 @@
 #include "pictures/sequence_control.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "../support/log_fixture.h"
 #include "cycle/time_functions.h"
 #include "logging/error_file.h"
 #include "platform/clock.h"
@@ -26,18 +25,11 @@ class StellbareUhr : public platform::Uhr {
   uint64_t ms = 5000;
 };
 
-class SequenceControl : public ::testing::Test {
+class SequenceControl : public testhilfe::ImTempVerzeichnis {
  protected:
   void SetUp() override {
-    char vorlage[] = "/tmp/kalmo_abl_XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(vorlage));
-    dir_ = vorlage;
-    ASSERT_NE(nullptr, getcwd(zurueck_, sizeof zurueck_));
-    ASSERT_EQ(0, chdir(dir_.c_str()));
+    ImTempVerzeichnis::SetUp();
     platform::SetzeUhr(&uhr_);
-    CnfVoreinstellungen();
-    Flag = 0;
-    kalmo::Test = 0;
     AblaufBeenden();
   }
   void TearDown() override {
@@ -47,8 +39,7 @@ class SequenceControl : public ::testing::Test {
       FehlerFile = nullptr;
     }
     platform::SetzeUhr(nullptr);
-    EXPECT_EQ(0, chdir(zurueck_));
-    std::system(("rm -rf " + dir_).c_str());
+    ImTempVerzeichnis::TearDown();
   }
   void Skript(const std::string& text) { std::ofstream("AbLauf.Kal", std::ios::binary) << text; }
   void Fehlerdatei() { FehlerFile = std::fopen("Fehler.kal", "w"); }
@@ -69,8 +60,6 @@ class SequenceControl : public ::testing::Test {
     }
     return bilder;
   }
-  std::string dir_;
-  char zurueck_[4096] = {};
   StellbareUhr uhr_;
 };
 

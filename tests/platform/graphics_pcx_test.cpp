@@ -208,6 +208,27 @@ TEST_F(PcxCalls, ConversionMapsOffsetsAndClips) {
   EXPECT_EQ(30, s.At(28, 3));  // picture row 3, column 0
 }
 
+TEST_F(PcxCalls, PicturesWhollyBesideTheScreenDrawNothing) {
+  // Left and right of the screen the rows still meet it while no column
+  // does: no line of the picture may be copied anywhere.
+  struct Fall {
+    const char* name;
+    int x, y;
+  } faelle[] = {
+      {"left", -4, 10},  {"right", 32, 10},      {"below", 10, -4},
+      {"above", 10, 24}, {"far left", -5000, 0}, {"far right", 5000, 0},
+  };
+  std::vector<uint8_t> p(16, 3);
+  Schreiben("KLEIN.PCX", 4, 4, p);
+  for (const auto& f : faelle) {
+    testing::SchirmFuellen(7);
+    fehlerruecksetzen();
+    ladebereichpcx(f.x, f.y, "KLEIN.PCX");
+    EXPECT_EQ(0, fehlerrueckgabe()) << f.name;
+    EXPECT_EQ(32 * 24, testing::PixelAnzahl(7)) << f.name;
+  }
+}
+
 TEST_F(PcxCalls, MalformedFilesLeaveTheScreenAlone) {
   auto pixel = Muster(32, 24, 256);
   Schreiben("BILD.PCX", 32, 24, pixel);
