@@ -25,6 +25,9 @@ const std::string kWerteFile = "key Alt+d\nkey w\n";
 const std::string kPiezograph = "key Alt+d\nkey p\n";
 const std::string kProgramm = "key Alt+d\nkey r\n";
 const std::string kErstesBild = "key 1\nwait 600000\n";
+// -t6: a short cycle that is overrun (a busy machine, the recorder's fixed
+// waits, the external program) does not end the run.
+const std::vector<std::string> kT6 = {"-t6"};
 
 // What every end must leave: the binary archive holds whole blocks only, and
 // every text file the program wrote ends with a line end.
@@ -68,7 +71,7 @@ TEST(FaultsE2e, TermAndIntInAPictureEndInOrder) {
   for (int sig : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(strsignal(sig));
     Lauf l(kMenue + kArchiv + kProtokoll + kErstesBild);
-    LaufendesKalmo k(l.dir.Pfad(), {}, l.Mit());
+    LaufendesKalmo k(l.dir.Pfad(), kT6, l.Mit());
     ASSERT_TRUE(k.WartenBis(l.Zyklen(12), 60)) << l.dir.Lesen("Fehler.kal");
     k.Signal(sig);
     KalmoErgebnis e = k.Ende(20);
@@ -87,7 +90,7 @@ TEST(FaultsE2e, TermAndIntInAPictureEndInOrder) {
 TEST(FaultsE2e, AfterAKillTheNextStartCreatesTheBinaryArchiveAnew) {
   Lauf l(kMenue + kArchiv + kErstesBild);
   {
-    LaufendesKalmo k(l.dir.Pfad(), {}, l.Mit());
+    LaufendesKalmo k(l.dir.Pfad(), kT6, l.Mit());
     ASSERT_TRUE(k.WartenBis(l.Zyklen(12), 60));
     k.Signal(SIGKILL);
     EXPECT_EQ(k.Ende(10).signal, SIGKILL);
@@ -98,7 +101,7 @@ TEST(FaultsE2e, AfterAKillTheNextStartCreatesTheBinaryArchiveAnew) {
 
   // The next run: to the menu and out with F3; no cycle runs.
   l.dir.Schreiben("skript.txt", kMenue + "key F3\n");
-  LaufendesKalmo k(l.dir.Pfad(), {}, l.Mit());
+  LaufendesKalmo k(l.dir.Pfad(), kT6, l.Mit());
   KalmoErgebnis e = k.Ende(30);
   EXPECT_EQ(e.exit_code, 0);
   EXPECT_EQ(l.dir.Lesen("ASB.kal"), "");
@@ -127,7 +130,7 @@ TEST(FaultsE2e, FullDiskEndsTheRunWhenAFileIsOpened) {
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.datei + " with " + f.frei_kb + " kB");
     Lauf l(kMenue + f.wahl + "wait 200\nkey F3\n");
-    LaufendesKalmo k(l.dir.Pfad(), {}, l.Mit({{"KALMO_FREE_KB", f.frei_kb}}));
+    LaufendesKalmo k(l.dir.Pfad(), kT6, l.Mit({{"KALMO_FREE_KB", f.frei_kb}}));
     KalmoErgebnis e = k.Ende(30);
     EXPECT_EQ(e.exit_code, f.exit_code);
     const std::string log = l.dir.Lesen("Fehler.kal");
@@ -156,7 +159,7 @@ TEST(FaultsE2e, UnreadableListIsAFileError) {
     Lauf l(kMenue + "key F3\n");
     std::filesystem::remove(l.dir.Datei(liste));
     std::filesystem::create_directory(l.dir.Datei(liste));
-    LaufendesKalmo k(l.dir.Pfad(), {}, l.Mit());
+    LaufendesKalmo k(l.dir.Pfad(), kT6, l.Mit());
     KalmoErgebnis e = k.Ende(30);
     EXPECT_EQ(e.exit_code, 3);
     const std::string log = l.dir.Lesen("Fehler.kal");
@@ -174,7 +177,7 @@ TEST(FaultsE2e, ValuesFileThatDisappearsIsAFileError) {
   std::string werte;
   for (int i = 0; i < 36; ++i) werte += std::to_string(i) + " 0 " + std::to_string(i % 7) + ".5\n";
   l.dir.Schreiben("SimOut.Dat", werte);
-  LaufendesKalmo k(l.dir.Pfad(), {}, l.Mit());
+  LaufendesKalmo k(l.dir.Pfad(), kT6, l.Mit());
   ASSERT_TRUE(k.WartenBis([&] { return l.dir.Lesen("ASB.kal").size() == 10240; }, 60));
   std::filesystem::remove(l.dir.Datei("SimOut.Dat"));
   KalmoErgebnis e = k.Ende(30);
@@ -196,8 +199,7 @@ TEST(FaultsE2e, RecorderLineThatGoesAwayIsLoggedAndTheRunGoesOn) {
   ASSERT_EQ(::unlockpt(master), 0);
   const std::string slave = ::ptsname(master);
   Lauf l(kMenue + kPiezograph + kErstesBild);
-  // -t6: the recorder's fixed waits are longer than the short cycle.
-  LaufendesKalmo k(l.dir.Pfad(), {"-t6"}, l.Mit({{"KALMO_COM1", slave}}));
+  LaufendesKalmo k(l.dir.Pfad(), kT6, l.Mit({{"KALMO_COM1", slave}}));
   // Requests arrive on the line once the source runs.
   ::fcntl(master, F_SETFL, O_NONBLOCK);
   ASSERT_TRUE(k.WartenBis(
@@ -225,10 +227,12 @@ TEST(FaultsE2e, ExternalProgramThatCrashesEndsTheRunWithItsCode) {
   Lauf l(kMenue + kArchiv + kProgramm + kErstesBild);
   std::filesystem::copy_file(std::string(KALMO_TOOLS_DIR) + "/kalmo_sim", l.dir.Datei("Sim.exe"));
   l.dir.Schreiben("kalmo_sim.opt", "kanaele 36\n");
-  LaufendesKalmo k(l.dir.Pfad(), {}, l.Mit());
+  LaufendesKalmo k(l.dir.Pfad(), kT6, l.Mit());
   ASSERT_TRUE(k.WartenBis([&] { return l.dir.Lesen("ASB.kal").size() == 10240; }, 60))
       << l.dir.Lesen("Fehler.kal");
-  l.dir.Schreiben("kalmo_sim.opt", "kanaele 36\nsignal 11\n");
+  // Replaced in one step: the program never reads half of the new options.
+  l.dir.Schreiben("neu.opt", "kanaele 36\nsignal 11\n");
+  std::filesystem::rename(l.dir.Datei("neu.opt"), l.dir.Datei("kalmo_sim.opt"));
   KalmoErgebnis e = k.Ende(30);
   EXPECT_EQ(e.exit_code, 1);
   const std::string log = l.dir.Lesen("Fehler.kal");
