@@ -46,6 +46,18 @@ std::string LetzteZeile(const std::string& text) {
   return z.empty() ? "" : z.back();
 }
 
+// Waits for the end and checks it: the exit code, each of the lines once in
+// the error file, its end line last, and no torn record anywhere.
+void EndetMit(LaufendesKalmo& k, const TempVerzeichnis& dir, int exit_code,
+              const std::vector<std::string>& zeilen) {
+  KalmoErgebnis e = k.Ende(30);
+  EXPECT_EQ(e.exit_code, exit_code);
+  const std::string log = dir.Lesen("Fehler.kal");
+  for (const std::string& z : zeilen) EXPECT_EQ(Vorkommen(log, z), 1) << z;
+  EXPECT_EQ(LetzteZeile(log).rfind("Fehler- File End ", 0), 0u) << LetzteZeile(log);
+  KeinZerrissenerSatz(dir);
+}
+
 // Runs the demo with the script until bereit holds, then brings the fault.
 struct Lauf {
   TempVerzeichnis dir;
@@ -160,15 +172,8 @@ TEST(FaultsE2e, UnreadableListIsAFileError) {
     std::filesystem::remove(l.dir.Datei(liste));
     std::filesystem::create_directory(l.dir.Datei(liste));
     LaufendesKalmo k(l.dir.Pfad(), kT6, l.Mit());
-    KalmoErgebnis e = k.Ende(30);
-    EXPECT_EQ(e.exit_code, 3);
-    const std::string log = l.dir.Lesen("Fehler.kal");
-    EXPECT_EQ(Vorkommen(log, std::string("ppexit: Es ist ein File- Fehler aufgetreten >") + liste +
-                                 "<\n"),
-              1)
-        << log;
-    EXPECT_EQ(LetzteZeile(log).rfind("Fehler- File End ", 0), 0u);
-    KeinZerrissenerSatz(l.dir);
+    EndetMit(k, l.dir, 3,
+             {std::string("ppexit: Es ist ein File- Fehler aufgetreten >") + liste + "<\n"});
   }
 }
 
@@ -180,13 +185,9 @@ TEST(FaultsE2e, ValuesFileThatDisappearsIsAFileError) {
   LaufendesKalmo k(l.dir.Pfad(), kT6, l.Mit());
   ASSERT_TRUE(k.WartenBis([&] { return l.dir.Lesen("ASB.kal").size() == 10240; }, 60));
   std::filesystem::remove(l.dir.Datei("SimOut.Dat"));
-  KalmoErgebnis e = k.Ende(30);
-  EXPECT_EQ(e.exit_code, 3);
-  const std::string log = l.dir.Lesen("Fehler.kal");
-  EXPECT_EQ(Vorkommen(log, "Der File SimOut.Dat konnte nicht gelesen werden !\n"), 1);
-  EXPECT_EQ(Vorkommen(log, "ppexit: Es ist ein File- Fehler aufgetreten >SimOut.Dat<\n"), 1);
-  EXPECT_EQ(LetzteZeile(log).rfind("Fehler- File End ", 0), 0u);
-  KeinZerrissenerSatz(l.dir);
+  EndetMit(k, l.dir, 3,
+           {"Der File SimOut.Dat konnte nicht gelesen werden !\n",
+            "ppexit: Es ist ein File- Fehler aufgetreten >SimOut.Dat<\n"});
 }
 
 // The recorder's line is a pty; its other end closes while the cycles ask
@@ -233,13 +234,9 @@ TEST(FaultsE2e, ExternalProgramThatCrashesEndsTheRunWithItsCode) {
   // Replaced in one step: the program never reads half of the new options.
   l.dir.Schreiben("neu.opt", "kanaele 36\nsignal 11\n");
   std::filesystem::rename(l.dir.Datei("neu.opt"), l.dir.Datei("kalmo_sim.opt"));
-  KalmoErgebnis e = k.Ende(30);
-  EXPECT_EQ(e.exit_code, 1);
-  const std::string log = l.dir.Lesen("Fehler.kal");
-  EXPECT_EQ(Vorkommen(log, "Fehler beim Aufruf vom externen Erfassungsprog. ! (FCode=11)\n"), 1);
-  EXPECT_EQ(Vorkommen(log, "Text  : Fehlercode != 0 während des externen Erfassungsprogs. !\n"), 1);
-  EXPECT_EQ(LetzteZeile(log).rfind("Fehler- File End ", 0), 0u);
-  KeinZerrissenerSatz(l.dir);
+  EndetMit(k, l.dir, 1,
+           {"Fehler beim Aufruf vom externen Erfassungsprog. ! (FCode=11)\n",
+            "Text  : Fehlercode != 0 während des externen Erfassungsprogs. !\n"});
 }
 
 }  // namespace
