@@ -1,3 +1,5 @@
 #include "startup/startup.h"
 
-int main(int argc, char** argv) { kalmo::KalmoMain(argc, argv); }
+int main(int argc, char** argv) {
+  kalmo::KalmoMain(argc, argv);
+}

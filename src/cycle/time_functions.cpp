@@ -17,7 +17,9 @@ constexpr int kUhrSpalte = 56;  // the clock in row 0 of the main screen
 
 struct tm ZeitHeute {};
 
-void Zeit() { ZeitHeute = platform::LokaleZeit(platform::AktuelleUhr().Jetzt()); }
+void Zeit() {
+  ZeitHeute = platform::LokaleZeit(platform::AktuelleUhr().Jetzt());
+}
 
 void ZeitAusgabe() {
   Zeit();

@@ -1,5 +1,4 @@
 #include "cycle/value_output.h"
-#include "startup/menu_tables.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -10,6 +9,7 @@
 #include "pictures/mouse_pointer.h"
 #include "platform/graphics_kit.h"
 #include "platform/menu_toolkit.h"
+#include "startup/menu_tables.h"
 #include "startup/options.h"
 #include "startup/output_format.h"
 #include "startup/tables.h"

@@ -6,7 +6,6 @@
 
 namespace kalmo {
 
-
 // The text buffer of every drawing function, the terminating zero included; a
 // longer text is cut to its first 139 characters.
 inline constexpr int GTEXT_LAENGE = 140;

@@ -98,12 +98,12 @@ void OpenCloseFehlerFile() {
       platform::KonsolePrintf("ACHTUNG !!\n\nFehler- File konnte nicht geöffnet werden.\n");
       std::exit(1);
     }
-    std::fprintf(FehlerFile, "Fehler- File vom %02d.%02d.%02d  Zeit:  %02d:%02d:%02d\n",
-                 z.tm_mday, z.tm_mon + 1, z.tm_year, z.tm_hour, z.tm_min, z.tm_sec);
+    std::fprintf(FehlerFile, "Fehler- File vom %02d.%02d.%02d  Zeit:  %02d:%02d:%02d\n", z.tm_mday,
+                 z.tm_mon + 1, z.tm_year, z.tm_hour, z.tm_min, z.tm_sec);
     FehlerFilePruefen();
   } else {
-    std::fprintf(FehlerFile, "Fehler- File End %02d.%02d.%02d  Zeit:  %02d:%02d:%02d\n",
-                 z.tm_mday, z.tm_mon + 1, z.tm_year, z.tm_hour, z.tm_min, z.tm_sec);
+    std::fprintf(FehlerFile, "Fehler- File End %02d.%02d.%02d  Zeit:  %02d:%02d:%02d\n", z.tm_mday,
+                 z.tm_mon + 1, z.tm_year, z.tm_hour, z.tm_min, z.tm_sec);
     std::fclose(FehlerFile);
     FehlerFile = nullptr;
   }
@@ -125,7 +125,8 @@ void OpenCloseDrucker() {
 }
 
 uint32_t DiskFree(char* pfad) {
-  for (char* p = pfad; *p; ++p) *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+  for (char* p = pfad; *p; ++p)
+    *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
   char buchstabe = static_cast<char>(0x40 + platform::AktuellesLaufwerk());
   if (const char* doppelpunkt = std::strchr(pfad, ':'); doppelpunkt && doppelpunkt > pfad) {
     buchstabe = doppelpunkt[-1];

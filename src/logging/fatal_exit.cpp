@@ -8,8 +8,8 @@
 #include "pictures/picture_display.h"
 #include "pictures/sequence_control.h"
 #include "platform/console.h"
-#include "platform/menu_toolkit.h"
 #include "platform/memory.h"
+#include "platform/menu_toolkit.h"
 #include "platform/presenter.h"
 #include "platform/text_video.h"
 #include "platform/toolkit_input.h"
@@ -21,7 +21,9 @@ namespace {
 bool laeuft = false;
 }
 
-bool PpexitLaeuft() { return laeuft; }
+bool PpexitLaeuft() {
+  return laeuft;
+}
 
 void ppexit(const char* modul, int zeile, int art, const char* text) {
   laeuft = true;

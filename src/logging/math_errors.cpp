@@ -25,7 +25,9 @@ int matherr(MathFehler art, double* ergebnis) {
   return 1;
 }
 
-void MathStart() { std::feclearexcept(FE_ALL_EXCEPT); }
+void MathStart() {
+  std::feclearexcept(FE_ALL_EXCEPT);
+}
 
 double MathPruefen(double ergebnis) {
   int flags = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW | FE_UNDERFLOW);
@@ -50,6 +52,8 @@ double MathPruefen(double ergebnis) {
   return ergebnis;
 }
 
-int MathFehlerAnzahl() { return fehler_anzahl; }
+int MathFehlerAnzahl() {
+  return fehler_anzahl;
+}
 
 }  // namespace kalmo

@@ -6,7 +6,8 @@ namespace kalmo {
 
 uint16_t ifBildTaste(uint16_t taste) {
   for (const FileSatz* f : File)
-    if (static_cast<uint16_t>(f->Taste) == taste && f->Taste != -1) return static_cast<uint16_t>(f->BildNr);
+    if (static_cast<uint16_t>(f->Taste) == taste && f->Taste != -1)
+      return static_cast<uint16_t>(f->BildNr);
   return BILD_OHNE_TASTE;
 }
 

@@ -29,7 +29,10 @@ uint16_t Bef_Sekunden = 0;
 int16_t BildBefehl(const char* zeile) {
   int16_t v = getwert(zeile);
   if (v >= 50) {
-    print("In der Ablaufsteuerung wurde ein falsches Bild gewäht ! (BildNr:%d  ?" "?)", v);
+    print(
+        "In der Ablaufsteuerung wurde ein falsches Bild gewäht ! (BildNr:%d  ?"
+        "?)",
+        v);
     v = 49;
   }
   if (Test & TEST_T9) {
@@ -125,7 +128,8 @@ int AblaufSteuerung() {
       printz(kModul, __LINE__, "Die Zeit für die Ablaufsteuerun ist ABGELAUFEN !\n");
       printz(kModul, __LINE__, "Zeile %3d,Zeichen %3d: %s\n", zeilen_zaehler, gelesen, zeile);
     }
-    for (char* p = zeile; *p; ++p) *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+    for (char* p = zeile; *p; ++p)
+      *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
     if (std::strstr(zeile, "START()")) {
       if (Test & TEST_T9) printz(kModul, __LINE__, "Der Befehle 'Start()' wurde gefunden\n");
       UtlStopUhr(0);

@@ -27,7 +27,8 @@ void NachUnicode(const PsfSchrift& s, int hoehe, uint8_t* ziel, bool nur_fehlend
                  const bool* fehlt, bool* vollstaendig) {
   for (int c = 0; c < 256; ++c) {
     if (nur_fehlende && !fehlt[c]) continue;
-    int g = c == 0 || c == ' ' ? s.IndexFuer(U' ') : s.IndexFuer(Cp437Glyphe(static_cast<unsigned char>(c)));
+    int g = c == 0 || c == ' ' ? s.IndexFuer(U' ')
+                               : s.IndexFuer(Cp437Glyphe(static_cast<unsigned char>(c)));
     if (g < 0) g = s.IndexFuer(Cp437ZuUnicode(static_cast<unsigned char>(c)));
     if (g < 0) {
       *vollstaendig = false;
@@ -69,8 +70,14 @@ const Saetze& Laden() {
 
 }  // namespace
 
-const uint8_t* Glyphen8x16() { return Laden().g16; }
-const uint8_t* Glyphen8x8() { return Laden().g8; }
-bool GlyphenVollstaendig() { return Laden().vollstaendig; }
+const uint8_t* Glyphen8x16() {
+  return Laden().g16;
+}
+const uint8_t* Glyphen8x8() {
+  return Laden().g8;
+}
+bool GlyphenVollstaendig() {
+  return Laden().vollstaendig;
+}
 
 }  // namespace kalmo::platform

@@ -15,9 +15,7 @@ class SystemUhr : public Uhr {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
   }
-  void Warten(uint32_t ms) override {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-  }
+  void Warten(uint32_t ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 };
 
 SystemUhr system_uhr;
@@ -26,8 +24,12 @@ WarteHaken warte_haken = nullptr;
 
 }  // namespace
 
-Uhr& AktuelleUhr() { return *aktuelle_uhr; }
-void SetzeUhr(Uhr* uhr) { aktuelle_uhr = uhr ? uhr : &system_uhr; }
+Uhr& AktuelleUhr() {
+  return *aktuelle_uhr;
+}
+void SetzeUhr(Uhr* uhr) {
+  aktuelle_uhr = uhr ? uhr : &system_uhr;
+}
 
 struct tm LokaleZeit(time_t t) {
   struct tm z {};
@@ -35,7 +37,9 @@ struct tm LokaleZeit(time_t t) {
   return z;
 }
 
-void SetzeWarteHaken(WarteHaken haken) { warte_haken = haken; }
+void SetzeWarteHaken(WarteHaken haken) {
+  warte_haken = haken;
+}
 
 void delay(uint32_t ms) {
   if (warte_haken && aktuelle_uhr == &system_uhr) {

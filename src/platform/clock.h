@@ -8,9 +8,9 @@ namespace kalmo::platform {
 class Uhr {
  public:
   virtual ~Uhr() = default;
-  virtual time_t Jetzt() = 0;              // calendar time, whole seconds
-  virtual uint64_t MonotonMs() = 0;        // monotonic milliseconds
-  virtual void Warten(uint32_t ms) = 0;    // a real wait (or the test's)
+  virtual time_t Jetzt() = 0;            // calendar time, whole seconds
+  virtual uint64_t MonotonMs() = 0;      // monotonic milliseconds
+  virtual void Warten(uint32_t ms) = 0;  // a real wait (or the test's)
 };
 
 Uhr& AktuelleUhr();

@@ -33,7 +33,8 @@ int KonsolePrintf(const char* format, ...) {
   int n = std::vsnprintf(puffer, sizeof puffer, format, ap);
   va_end(ap);
   if (n < 0) return n;
-  size_t laenge = static_cast<size_t>(n) < sizeof puffer ? static_cast<size_t>(n) : sizeof puffer - 1;
+  size_t laenge =
+      static_cast<size_t>(n) < sizeof puffer ? static_cast<size_t>(n) : sizeof puffer - 1;
   KonsoleSchreiben(std::string_view(puffer, laenge));
   return static_cast<int>(laenge);
 }

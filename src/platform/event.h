@@ -18,14 +18,14 @@ inline constexpr uint16_t EVT_ALT_GEDRUECKT = 9;
 inline constexpr uint16_t EVT_ALT_LOSGELASSEN = 10;
 
 struct EVENT {
-  uint16_t wArt;       // kind, above
-  uint16_t wTaste;     // character code, or 256 + scan code
-  uint16_t wKbflag;    // keyboard flags (shift, ctrl, alt)
-  uint16_t wButton;    // bit 0 left, bit 1 right
-  uint16_t wSpalte;    // pointer column (text mode) or pixel column
-  uint16_t wZeile;     // pointer row (text mode) or pixel row from the top
-  uint16_t wOption;    // chosen menu item id, 0 for none
-  uint32_t lTicks;     // BIOS ticks (18.2 a second)
+  uint16_t wArt;     // kind, above
+  uint16_t wTaste;   // character code, or 256 + scan code
+  uint16_t wKbflag;  // keyboard flags (shift, ctrl, alt)
+  uint16_t wButton;  // bit 0 left, bit 1 right
+  uint16_t wSpalte;  // pointer column (text mode) or pixel column
+  uint16_t wZeile;   // pointer row (text mode) or pixel row from the top
+  uint16_t wOption;  // chosen menu item id, 0 for none
+  uint32_t lTicks;   // BIOS ticks (18.2 a second)
 };
 
 // Key codes of the PC that the system names.

@@ -32,7 +32,9 @@ TastenQuelle* quelle = &standard_eingabe;
 
 }  // namespace
 
-void SetzeTastenQuelle(TastenQuelle* q) { quelle = q ? q : &standard_eingabe; }
+void SetzeTastenQuelle(TastenQuelle* q) {
+  quelle = q ? q : &standard_eingabe;
+}
 
 int getch() {
   int c = quelle->WarteAufTaste();

@@ -26,8 +26,12 @@ void* Belegen(size_t bytes) {
   return std::malloc(bytes);
 }
 
-void Freigeben(void* p) { std::free(p); }
+void Freigeben(void* p) {
+  std::free(p);
+}
 
-void SetzeBelegungsFehler(int n) { belegungs_fehler = n; }
+void SetzeBelegungsFehler(int n) {
+  belegungs_fehler = n;
+}
 
 }  // namespace kalmo::platform

@@ -7,8 +7,8 @@ namespace kalmo {
 
 struct MNU_ITEM {
   uint16_t id;
-  const char* text;  // "#" stands before the hot-key letter; "TRENNER" is a separator
-  const char* hilfe; // the one-line explanation of the item
+  const char* text;   // "#" stands before the hot-key letter; "TRENNER" is a separator
+  const char* hilfe;  // the one-line explanation of the item
 };
 
 }  // namespace kalmo

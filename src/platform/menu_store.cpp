@@ -52,9 +52,13 @@ int MnuMarker(uint16_t id, int modus) {
   return gesetzt ? 1 : 0;
 }
 
-int MnuAnzahl() { return anzahl; }
+int MnuAnzahl() {
+  return anzahl;
+}
 
-const MNU_ITEM* MnuTabelle(int n) { return n >= 0 && n < anzahl ? menues[n] : nullptr; }
+const MNU_ITEM* MnuTabelle(int n) {
+  return n >= 0 && n < anzahl ? menues[n] : nullptr;
+}
 
 void MnuAllesEntfernen() {
   for (auto& m : menues) m = nullptr;

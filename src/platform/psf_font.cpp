@@ -12,7 +12,9 @@ uint32_t Le32(const uint8_t* p) {
          static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
-void Zuordnen(PsfSchrift* s, char32_t u, int glyphe) { s->unicode.emplace(u, glyphe); }
+void Zuordnen(PsfSchrift* s, char32_t u, int glyphe) {
+  s->unicode.emplace(u, glyphe);
+}
 
 // Version 1: entries of 16-bit values per glyph, 0xFFFF ends a glyph's entry,
 // 0xFFFE starts combining sequences (skipped).

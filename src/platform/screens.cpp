@@ -5,10 +5,9 @@ namespace kalmo::platform {
 namespace {
 
 constexpr Farbe kVgaFarben[16] = {
-    {0, 0, 0},       {0, 0, 170},     {0, 170, 0},     {0, 170, 170},
-    {170, 0, 0},     {170, 0, 170},   {170, 85, 0},    {170, 170, 170},
-    {85, 85, 85},    {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
-    {255, 85, 85},   {255, 85, 255},  {255, 255, 85},  {255, 255, 255},
+    {0, 0, 0},     {0, 0, 170},     {0, 170, 0},    {0, 170, 170},   {170, 0, 0},   {170, 0, 170},
+    {170, 85, 0},  {170, 170, 170}, {85, 85, 85},   {85, 85, 255},   {85, 255, 85}, {85, 255, 255},
+    {255, 85, 85}, {255, 85, 255},  {255, 255, 85}, {255, 255, 255},
 };
 
 bool grafik_modus = false;
@@ -20,7 +19,9 @@ TextBildschirm& TextSchirm() {
   return schirm;
 }
 
-GrafikBildschirm::GrafikBildschirm() { StandardPalette(); }
+GrafikBildschirm::GrafikBildschirm() {
+  StandardPalette();
+}
 
 void GrafikBildschirm::Einrichten(int neue_breite, int neue_hoehe) {
   breite = neue_breite;
@@ -44,14 +45,18 @@ void GrafikBildschirm::StandardPalette() {
   }
 }
 
-const Farbe* VgaStandardFarben() { return kVgaFarben; }
+const Farbe* VgaStandardFarben() {
+  return kVgaFarben;
+}
 
 GrafikBildschirm& GrafikSchirm() {
   static GrafikBildschirm schirm;
   return schirm;
 }
 
-bool GrafikModusAktiv() { return grafik_modus; }
+bool GrafikModusAktiv() {
+  return grafik_modus;
+}
 
 void SetzeGrafikModus(bool an) {
   grafik_modus = an;

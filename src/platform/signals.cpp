@@ -9,7 +9,9 @@ volatile std::sig_atomic_t ende_angefordert = 0;
 EndeHandler ende_handler = nullptr;
 bool handler_laeuft = false;
 
-extern "C" void BeiSignal(int) { ende_angefordert = 1; }
+extern "C" void BeiSignal(int) {
+  ende_angefordert = 1;
+}
 
 }  // namespace
 
@@ -24,11 +26,17 @@ void SignaleEinrichten() {
   sigaction(SIGHUP, &sa, nullptr);
 }
 
-bool EndeAngefordert() { return ende_angefordert != 0; }
+bool EndeAngefordert() {
+  return ende_angefordert != 0;
+}
 
-void EndeAnfordern() { ende_angefordert = 1; }
+void EndeAnfordern() {
+  ende_angefordert = 1;
+}
 
-void SetzeEndeHandler(EndeHandler handler) { ende_handler = handler; }
+void SetzeEndeHandler(EndeHandler handler) {
+  ende_handler = handler;
+}
 
 void EndePruefen() {
   if (ende_angefordert && ende_handler && !handler_laeuft) {

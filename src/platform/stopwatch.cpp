@@ -7,7 +7,9 @@ namespace {
 
 uint64_t start_ms = 0;
 
-uint32_t TicksAus(uint64_t ms) { return static_cast<uint32_t>(ms * 182 / 10000); }
+uint32_t TicksAus(uint64_t ms) {
+  return static_cast<uint32_t>(ms * 182 / 10000);
+}
 
 }  // namespace
 

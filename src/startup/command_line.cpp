@@ -32,17 +32,17 @@ struct Schalter {
 };
 
 const Schalter kSchalter[] = {
-    {"sim", &Flag, FLAG_SIM, false},     {"f", &Flag, FLAG_F, false},
-    {"d", &Flag, FLAG_D, false},         {"b", &Flag, FLAG_B, false},
-    {"s", &Flag, FLAG_S, false},         {"t", &Flag, FLAG_T, false},
-    {"e", &Flag, FLAG_E, false},         {"a", &Flag, FLAG_A, false},
+    {"sim", &Flag, FLAG_SIM, false},       {"f", &Flag, FLAG_F, false},
+    {"d", &Flag, FLAG_D, false},           {"b", &Flag, FLAG_B, false},
+    {"s", &Flag, FLAG_S, false},           {"t", &Flag, FLAG_T, false},
+    {"e", &Flag, FLAG_E, false},           {"a", &Flag, FLAG_A, false},
     {"ablauf", &Test, TEST_ABLAUF, false}, {"x", &Flag, FLAG_X, false},
-    {"t1", &Test, TEST_T1, false},       {"t2", &Test, TEST_T2, false},
-    {"t3", &Test, TEST_T3, false},       {"t4", &Test, TEST_T4, false},
-    {"t5", &Test, TEST_T5, false},       {"t6", &Test, TEST_T6, false},
-    {"t7", &Test, TEST_T7, false},       {"t8", &Test, TEST_T8, false},
-    {"t9", &Test, TEST_T9, false},       {"t8.1", &Test, TEST_T8_1, false},
-    {"t8.2", &Test, TEST_T8_2, false},   {"t10", &Test, TEST_MAUS, true},
+    {"t1", &Test, TEST_T1, false},         {"t2", &Test, TEST_T2, false},
+    {"t3", &Test, TEST_T3, false},         {"t4", &Test, TEST_T4, false},
+    {"t5", &Test, TEST_T5, false},         {"t6", &Test, TEST_T6, false},
+    {"t7", &Test, TEST_T7, false},         {"t8", &Test, TEST_T8, false},
+    {"t9", &Test, TEST_T9, false},         {"t8.1", &Test, TEST_T8_1, false},
+    {"t8.2", &Test, TEST_T8_2, false},     {"t10", &Test, TEST_MAUS, true},
 };
 
 // "-name" or "/name" without regard to case.
@@ -67,8 +67,10 @@ void ZeilenAusgeben(const char* const* zeilen, size_t n) {
 void CnfNameAusKommandozeile(int argc, char** argv) {
   TextKopieren(p_cnf_file, sizeof p_cnf_file, cnf_file);
   for (int i = 0; i < argc; ++i) {
-    for (char* p = argv[i]; *p; ++p) *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
-    if (const char* name = WertVon(argv[i], "CNF=")) TextKopieren(p_cnf_file, sizeof p_cnf_file, name);
+    for (char* p = argv[i]; *p; ++p)
+      *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+    if (const char* name = WertVon(argv[i], "CNF="))
+      TextKopieren(p_cnf_file, sizeof p_cnf_file, name);
   }
   if (p_cnf_file[0] == '\0') ppexit(kModul, __LINE__, PPEXIT_ALLGEMEIN, "Falscher CNF-File !!");
 }
@@ -120,7 +122,8 @@ void ZeichensatzUndTreiber(int argc, char** argv) {
   if (ZeichensatzFile[0] == '\0') {
     ppexit(kModul, __LINE__, PPEXIT_ALLGEMEIN, "Falscher Zeichensatz- File !!");
   }
-  for (char* p = zeichensatzfile; *p; ++p) *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+  for (char* p = zeichensatzfile; *p; ++p)
+    *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
   if (std::strcmp(zeichensatzfile, "8X8.FNT") != 0) {
     Flag |= FLAG_FONT_NICHT_8X8;
   } else {

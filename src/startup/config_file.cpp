@@ -58,8 +58,7 @@ const ZahlZeile kZahlen[] = {
     {&menue_delay, 2000, "%15u  ;Zeit, bis das Menü wieder aufgeschaltet wird (in ms).\n"},
     {&mess_aus_delay, 100,
      "%15u  ;Zeit zwischen der Meßwertausgabe der einzelnen Werte (in ms).\n"},
-    {&baudrate, 19200,
-     "%15u  ;Die Baudrate für die Meßwerterfassung vom Siemens- Piezographen.\n"},
+    {&baudrate, 19200, "%15u  ;Die Baudrate für die Meßwerterfassung vom Siemens- Piezographen.\n"},
     {&paritaet, 101, "%15u  ;Die Parität\n"},
     {&stopbits, 1, "%15u  ;Die Stopbits\n"},
     {&datenbits, 8, "%15u  ;Die Datenbits\n"},
@@ -85,7 +84,9 @@ const NamenZeile kNamen[] = {
     {zustands_file, "ZuSt.Kal", "%15s  ;Filename für das Zustandsprotokoll.\n"},
 };
 
-bool IstLeer(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool IstLeer(int c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
 
 // Skips blanks and line ends before a value, as the standard conversion does.
 int NaechstesZeichen(FILE* f) {

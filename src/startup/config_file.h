@@ -31,7 +31,7 @@ extern char sim_out_file[CNF_NAME_LAENGE];
 extern char ablauf_file[CNF_NAME_LAENGE];
 extern char zustands_file[CNF_NAME_LAENGE];
 
-extern const char* const cnf_file;        // "Kalmo.cnf"
+extern const char* const cnf_file;            // "Kalmo.cnf"
 extern char p_cnf_file[CNF_NAME_LAENGE * 3];  // the name in use (from the command line)
 
 // Puts every setting back to its built-in default.

@@ -8,7 +8,9 @@ namespace {
 
 constexpr size_t kWortMax = 256;
 
-bool IstTrenner(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool IstTrenner(int c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
 
 }  // namespace
 

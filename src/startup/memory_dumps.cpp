@@ -15,7 +15,9 @@ using platform::KonsolePrintf;
 constexpr uint16_t kMarkeArchiv = 301;
 
 // Waits for a key; true when it was Escape.
-bool TasteIstEscape() { return platform::getch() == T_ESC; }
+bool TasteIstEscape() {
+  return platform::getch() == T_ESC;
+}
 
 void Weiter() {
   KonsolePrintf("Weiter mit einer Taste !\n");
@@ -119,23 +121,26 @@ void SpeicherTestAusgabe() {
 
 void SpeicherTest() {
   platform::KonsoleLoeschen();
-  print("    i Status Wert  AltWert Kanal Zyklen Uig Upg  Opg   Oig  Hyst. 0%%  100%%       KKS  "
-        "             Einheit   Text                 Type     EinText   AusText Ausgabe\n");
+  print(
+      "    i Status Wert  AltWert Kanal Zyklen Uig Upg  Opg   Oig  Hyst. 0%%  100%%       KKS  "
+      "             Einheit   Text                 Type     EinText   AusText Ausgabe\n");
   for (int i = 0; i < MAX_KANAELE; ++i) {
     const KuerzelSatz* k = Kuerzel[i];
     const WerteSatz* w = Werte[i];
     if (k->Typ == 0) continue;
-    print("%2d> %5d %6.2f %6.2f %5d %5lu %5.1f %5.1f %5.1f %5.1f %5.1f %3.1f %3.1f %20s %10s %20s "
-          "%5d %10s %10s %s\n",
-          i, w->Status, static_cast<double>(w->Wert), static_cast<double>(w->AltWert), k->Kanal,
-          static_cast<unsigned long>(k->Zyklen), static_cast<double>(k->uig),
-          static_cast<double>(k->upg), static_cast<double>(k->opg), static_cast<double>(k->oig),
-          static_cast<double>(k->hyst), static_cast<double>(k->NullWert),
-          static_cast<double>(k->HundertWert), k->kks, k->Einheit, k->Text, k->Typ, k->EinText,
-          k->AusText, k->Ausgabe);
+    print(
+        "%2d> %5d %6.2f %6.2f %5d %5lu %5.1f %5.1f %5.1f %5.1f %5.1f %3.1f %3.1f %20s %10s %20s "
+        "%5d %10s %10s %s\n",
+        i, w->Status, static_cast<double>(w->Wert), static_cast<double>(w->AltWert), k->Kanal,
+        static_cast<unsigned long>(k->Zyklen), static_cast<double>(k->uig),
+        static_cast<double>(k->upg), static_cast<double>(k->opg), static_cast<double>(k->oig),
+        static_cast<double>(k->hyst), static_cast<double>(k->NullWert),
+        static_cast<double>(k->HundertWert), k->kks, k->Einheit, k->Text, k->Typ, k->EinText,
+        k->AusText, k->Ausgabe);
   }
-  print("i              Name     Prozess                                                         "
-        "                  Taste  BildNr\n");
+  print(
+      "i              Name     Prozess                                                         "
+      "                  Taste  BildNr\n");
   for (int p = 0; p < MAX_FILES; ++p) {
     const FileSatz* f = File[p];
     if (f->Taste == -1) continue;
@@ -154,8 +159,8 @@ void SpeicherTest() {
     for (int j = 0; j < MAX_YX_KOO; ++j) {
       if (k->x[j] == 0 && k->y[j] == 0) continue;
       print("%2d %3d %04x    x=%5d   y=%5d   %5d %5d %5d %5d %5d %5d %5d\n", p, k->Kanal[j],
-            k->Status[j], k->x[j], k->y[j], k->Breite[j], k->Hoehe[j], k->Farbe[j],
-            k->FarbeOIG[j], k->FarbeOPG[j], k->FarbeUPG[j], k->FarbeUIG[j]);
+            k->Status[j], k->x[j], k->y[j], k->Breite[j], k->Hoehe[j], k->Farbe[j], k->FarbeOIG[j],
+            k->FarbeOPG[j], k->FarbeUPG[j], k->FarbeUIG[j]);
     }
   }
   for (int p = 0; p < MAX_FILES; ++p) {

@@ -8,18 +8,18 @@ extern uint16_t Flag;
 extern uint16_t Test;
 
 // Flag bits.
-inline constexpr uint16_t FLAG_ZAHL_ZU_LANG = 0x0001;     // over-long value already reported
-inline constexpr uint16_t FLAG_MAUSTREIBER = 0x0002;      // a mouse driver is present
-inline constexpr uint16_t FLAG_D = 0x0004;                // -d: keys 0..9 step the simulation
-inline constexpr uint16_t FLAG_S = 0x0008;                // -s: status changes into the error file
-inline constexpr uint16_t FLAG_B = 0x0010;                // -b: picture switches into the error file
-inline constexpr uint16_t FLAG_F = 0x0020;                // -f: colour state into the error file
-inline constexpr uint16_t FLAG_SIM = 0x0080;              // -sim: values read from file/program
-inline constexpr uint16_t FLAG_T = 0x0100;                // -t: assign the picture keys at start
-inline constexpr uint16_t FLAG_ZEICHEN = 0x0400;          // ZEICHEN= was given
-inline constexpr uint16_t FLAG_FONT_NICHT_8X8 = 0x0800;   // configured font is not 8X8.FNT
-inline constexpr uint16_t FLAG_E = 0x1000;                // -e: acquisition data into the error file
-inline constexpr uint16_t FLAG_A = 0x2000;                // -a: all values count as changed
+inline constexpr uint16_t FLAG_ZAHL_ZU_LANG = 0x0001;    // over-long value already reported
+inline constexpr uint16_t FLAG_MAUSTREIBER = 0x0002;     // a mouse driver is present
+inline constexpr uint16_t FLAG_D = 0x0004;               // -d: keys 0..9 step the simulation
+inline constexpr uint16_t FLAG_S = 0x0008;               // -s: status changes into the error file
+inline constexpr uint16_t FLAG_B = 0x0010;               // -b: picture switches into the error file
+inline constexpr uint16_t FLAG_F = 0x0020;               // -f: colour state into the error file
+inline constexpr uint16_t FLAG_SIM = 0x0080;             // -sim: values read from file/program
+inline constexpr uint16_t FLAG_T = 0x0100;               // -t: assign the picture keys at start
+inline constexpr uint16_t FLAG_ZEICHEN = 0x0400;         // ZEICHEN= was given
+inline constexpr uint16_t FLAG_FONT_NICHT_8X8 = 0x0800;  // configured font is not 8X8.FNT
+inline constexpr uint16_t FLAG_E = 0x1000;               // -e: acquisition data into the error file
+inline constexpr uint16_t FLAG_A = 0x2000;               // -a: all values count as changed
 inline constexpr uint16_t FLAG_ALLE_GEZEICHNET = 0x4000;  // state: all values are drawn
 inline constexpr uint16_t FLAG_X = 0x8000;                // -x: status words come from the program
 

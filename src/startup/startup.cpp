@@ -25,7 +25,9 @@ namespace {
 constexpr const char* kModul = "KALMOMA";
 constexpr const char* kTrenner = "-----------------------------------------------\n";
 
-void SignalEnde() { ppexit(kModul, __LINE__, PPEXIT_NORMAL, nullptr); }
+void SignalEnde() {
+  ppexit(kModul, __LINE__, PPEXIT_NORMAL, nullptr);
+}
 
 void FreispeicherZeile(const char* format) {
   uint64_t frei = platform::FreierSpeicher();

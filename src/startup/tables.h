@@ -11,11 +11,11 @@ inline constexpr int MAX_YX_KOO = 128;
 inline constexpr int MAX_ARCHIV_LNG = 1280;
 
 // Picture numbers with a meaning of their own.
-inline constexpr uint16_t KEIN_BILD = 50;            // no picture
-inline constexpr uint16_t BILD_OHNE_TASTE = 51;      // ifBildTaste: key calls no picture
-inline constexpr uint16_t KEIN_BILD_DEFINIERT = 100; // ifBild: no picture defined
-inline constexpr uint16_t ABLAUF_BILD = 500;         // phase without picture (sequence control)
-inline constexpr uint16_t ERSTES_HILFSBILD = 501;    // 501..510 are the help pictures
+inline constexpr uint16_t KEIN_BILD = 50;             // no picture
+inline constexpr uint16_t BILD_OHNE_TASTE = 51;       // ifBildTaste: key calls no picture
+inline constexpr uint16_t KEIN_BILD_DEFINIERT = 100;  // ifBild: no picture defined
+inline constexpr uint16_t ABLAUF_BILD = 500;          // phase without picture (sequence control)
+inline constexpr uint16_t ERSTES_HILFSBILD = 501;     // 501..510 are the help pictures
 
 struct KuerzelSatz {
   char kks[20];

@@ -1,5 +1,4 @@
 #include "cycle/value_output.h"
-#include "startup/menu_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +12,7 @@
 #include "platform/graphics_kit.h"
 #include "platform/graphics_screen.h"
 #include "platform/menu_toolkit.h"
+#include "startup/menu_tables.h"
 #include "startup/options.h"
 #include "startup/tables.h"
 

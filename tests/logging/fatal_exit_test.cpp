@@ -24,7 +24,9 @@ struct ArtFall {
   std::string schirm_meldung;  // on the screen
 };
 
-void PrintTo(const ArtFall& f, std::ostream* os) { *os << f.name; }
+void PrintTo(const ArtFall& f, std::ostream* os) {
+  *os << f.name;
+}
 
 class FatalExit : public testhilfe::ImTempVerzeichnis,
                   public ::testing::WithParamInterface<ArtFall> {};

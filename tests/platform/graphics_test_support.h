@@ -76,7 +76,6 @@ class FehlerProtokoll {
     std::fflush(FehlerFile);
     return DateiLesen("Fehler.kal");
   }
-
 };
 
 inline uint8_t Pixel(int x, int zeile) {

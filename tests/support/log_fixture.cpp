@@ -53,7 +53,8 @@ void ImTempVerzeichnis::TabellenAnlegen() {
 
 int Anzahl(const std::string& text, const std::string& stueck) {
   int n = 0;
-  for (size_t p = text.find(stueck); p != std::string::npos; p = text.find(stueck, p + stueck.size()))
+  for (size_t p = text.find(stueck); p != std::string::npos;
+       p = text.find(stueck, p + stueck.size()))
     ++n;
   return n;
 }

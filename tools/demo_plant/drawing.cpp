@@ -44,7 +44,8 @@ void Kreis(int mx, int my, int r, uint8_t farbe, bool gefuellt) {
   for (int y = -r; y <= r; ++y)
     for (int x = -r; x <= r; ++x) {
       int d = x * x + y * y;
-      if (gefuellt ? d <= r * r : (d <= r * r && d > (r - 1) * (r - 1))) Punkt(mx + x, my + y, farbe);
+      if (gefuellt ? d <= r * r : (d <= r * r && d > (r - 1) * (r - 1)))
+        Punkt(mx + x, my + y, farbe);
     }
 }
 

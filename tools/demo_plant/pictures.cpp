@@ -181,9 +181,9 @@ void Kuehlung(std::vector<Feld>* f) {
 
 void Meldungen(std::vector<Feld>* f) {
   Titel("Meldungen und Elektrik", "6");
-  const char* texte[] = {"Sammelstörung Kessel", "Not-Aus", "Netzausfall", "Brandmeldung",
-                         "Speisepumpe 1", "Kühlwasserpumpe 1", "Brenner 1 Flamme",
-                         "Sicherheitsventil"};
+  const char* texte[] = {"Sammelstörung Kessel", "Not-Aus",          "Netzausfall",
+                         "Brandmeldung",         "Speisepumpe 1",    "Kühlwasserpumpe 1",
+                         "Brenner 1 Flamme",     "Sicherheitsventil"};
   const int kanaele[] = {30, 31, 32, 33, 4, 25, 9, 22};
   for (int i = 0; i < 8; ++i) {
     int y = 60 + i * 46;
