@@ -30,7 +30,9 @@ bool FreiAusUmgebung(uint64_t* bytes) {
 
 }  // namespace
 
-void SetzeFreiMessung(FreiMessung messung) { Messung() = std::move(messung); }
+void SetzeFreiMessung(FreiMessung messung) {
+  Messung() = std::move(messung);
+}
 
 bool FreieBytes(const char* dos_pfad, uint64_t* bytes) {
   if (Messung()) return Messung()(dos_pfad, bytes);
@@ -48,6 +50,8 @@ bool FreieBytes(const char* dos_pfad, uint64_t* bytes) {
   return true;
 }
 
-int AktuellesLaufwerk() { return 3; }
+int AktuellesLaufwerk() {
+  return 3;
+}
 
 }  // namespace kalmo::platform

@@ -18,9 +18,13 @@ void EventLesen(EVENT* e, int warte_ms) {
 
 }  // namespace
 
-void UtlEvent(EVENT* e) { EventLesen(e, platform::ABFRAGE_WARTEZEIT_MS); }
+void UtlEvent(EVENT* e) {
+  EventLesen(e, platform::ABFRAGE_WARTEZEIT_MS);
+}
 
-void UtlEventOhneWarten(EVENT* e) { EventLesen(e, 0); }
+void UtlEventOhneWarten(EVENT* e) {
+  EventLesen(e, 0);
+}
 
 int MsmInit() {
   platform::MausZustand& m = platform::Maus();

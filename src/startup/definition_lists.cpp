@@ -190,7 +190,8 @@ void BilderListeSchreiben() {
   for (FileSatz* b : File) {
     if (b->Taste == -1) continue;
     Underline(b->Prozess);
-    std::fprintf(f, "%s %s %u \n", b->Prozess, b->Name, static_cast<unsigned>(static_cast<uint16_t>(b->Taste)));
+    std::fprintf(f, "%s %s %u \n", b->Prozess, b->Name,
+                 static_cast<unsigned>(static_cast<uint16_t>(b->Taste)));
     NoUnderline(b->Prozess);
   }
   // A list cut short by a full disk would lose the keys without a word.

@@ -33,8 +33,8 @@ void TabelleBelegen(Satz* (&tabelle)[N], const char* name, uint64_t* frei_kb_vor
   if (Test & TEST_T5) {
     uint64_t frei = platform::FreierSpeicher();
     uint64_t nachher = frei >> 10;
-    printz(kModul, __LINE__, "Freispeicher nach alloc '%s': $%08lx (%ld kB) (diff= %ld kB)\n",
-           name, static_cast<unsigned long>(frei), static_cast<long>(nachher),
+    printz(kModul, __LINE__, "Freispeicher nach alloc '%s': $%08lx (%ld kB) (diff= %ld kB)\n", name,
+           static_cast<unsigned long>(frei), static_cast<long>(nachher),
            static_cast<long>(*frei_kb_vorher) - static_cast<long>(nachher));
     *frei_kb_vorher = nachher;
   }
@@ -50,7 +50,9 @@ void TabelleFreigeben(Satz* (&tabelle)[N]) {
 
 }  // namespace
 
-bool SpeicherBelegt() { return belegt; }
+bool SpeicherBelegt() {
+  return belegt;
+}
 
 void SpeicherAlloc() {
   uint64_t frei_kb = platform::FreierSpeicher() >> 10;

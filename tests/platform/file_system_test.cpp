@@ -46,8 +46,8 @@ TEST(FreierPlatz, EnvironmentFigureReplacesTheMeasurement) {
     uint64_t bytes;
   };
   const Fall faelle[] = {
-      {"511", true, 511u << 10}, {"0", true, 0}, {"7x", false, 0}, {"x7", false, 0},
-      {"-7", false, 0},          {"", false, 0},
+      {"511", true, 511u << 10}, {"0", true, 0},   {"7x", false, 0},
+      {"x7", false, 0},          {"-7", false, 0}, {"", false, 0},
   };
   for (const Fall& f : faelle) {
     ::setenv("KALMO_FREE_KB", f.wert, 1);
