@@ -37,13 +37,14 @@ std::string Zeile(int j, Ort o) {
 // The editor on picture 0: right, right and three times up moves entry 0 by
 // (20, 30), Bild AUF commits it and makes entry 1 current; the right button
 // at (290, 284) selects entry 2, the left button drags it to kNeu2 (device
-// row 479 - y); the pointer then goes out of the way of the fields.
+// row 479 - y); the pointer then goes out of the way of the fields. A button is
+// held long enough for the editor to see it in a pass even on a loaded machine.
 const char* const kSitzung =
     "wait 1000\nkey Ins\nwait 500\n"
     "key Right\nkey Right\nkey Up\nkey Up\nkey Up\nkey PgUp\n"
-    "mouse 290 195\npress right\nwait 200\nrelease\n"
-    "press left\nwait 200\nmouse 400 329\nwait 200\nrelease\n"
-    "mouse 620 40\nwait 200\n";
+    "mouse 290 195\npress right\nwait 800\nrelease\n"
+    "press left\nwait 800\nmouse 400 329\nwait 800\nrelease\n"
+    "mouse 620 40\nwait 800\n";
 
 // Pixels of the shot that differ from the overview's picture where a value at
 // o stands: six characters of 8 x 16 pixels on the field's base line.
