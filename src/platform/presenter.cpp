@@ -40,7 +40,8 @@ void SkriptAbbruch(const char* text) {
 }
 
 // A wait: the presenter keeps the screen alive and queues input until the
-// time is up, in slices of at most one poll's wait.
+// time is up. Input and the script's next step end a slice early, so the
+// slices can be long: an idle program then hardly wakes.
 void PresenterWarten(uint32_t ms) {
   Uhr& uhr = AktuelleUhr();
   uint64_t ende = uhr.MonotonMs() + ms;
@@ -48,7 +49,7 @@ void PresenterWarten(uint32_t ms) {
     uint64_t jetzt = uhr.MonotonMs();
     if (jetzt >= ende) break;
     uint64_t rest = ende - jetzt;
-    EingabeAbfragen(static_cast<int>(rest < ABFRAGE_WARTEZEIT_MS ? rest : ABFRAGE_WARTEZEIT_MS));
+    EingabeAbfragen(static_cast<int>(rest < LANGE_WARTEZEIT_MS ? rest : LANGE_WARTEZEIT_MS));
     if (EndeAngefordert()) break;
   }
 }
@@ -73,7 +74,7 @@ class PresenterTasten : public TastenQuelle {
         return e.wTaste;
       }
       EndePruefen();
-      EingabeAbfragen(ABFRAGE_WARTEZEIT_MS);
+      EingabeAbfragen(LANGE_WARTEZEIT_MS);
     }
   }
 

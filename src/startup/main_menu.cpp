@@ -34,6 +34,7 @@ namespace kalmo {
 namespace {
 
 constexpr const char* kModul = "KALMOMA";
+constexpr int kMenueLeerlaufMs = 90;
 constexpr const char* kHilfeTitel = "Hinweise zur Benutzung";
 constexpr uint16_t kErstesBildItem = 1000;
 constexpr uint16_t kLetztesBildItem = 1049;
@@ -169,6 +170,9 @@ void Hauptmenue() {
     EVENT e{};
     MnuEingabe(&e);
     HauptmenueEreignis(e);
+    // Nothing happened: wait a little longer for input before the next look,
+    // so an idle menu wakes ten times a second; the clock shows whole seconds.
+    if (e.wArt == EVT_KEIN) platform::EingabeAbfragen(kMenueLeerlaufMs);
   }
 }
 
