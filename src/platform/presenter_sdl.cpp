@@ -97,18 +97,12 @@ class Sdl : public Presenter {
  private:
   // The screen shown, with the text cursor and the text-mode pointer.
   void Malen() {
-    const MausZustand& m = Maus();
     if (GrafikModusAktiv()) {
       GrafikSchirmMalen(GrafikSchirm(), &bild_);
       return;
     }
     const TextBildschirm& s = TextSchirm();
-    TextZeiger z;
-    z.an = m.vorhanden && m.text_zeiger;
-    z.spalte = m.x;
-    z.zeile = m.y;
-    z.bildmaske = m.bildmaske;
-    z.zeigermaske = m.zeigermaske;
+    const TextZeiger z = TextZeigerDerMaus();
     TextSchirmMalen(s, z, &bild_);
     int erste = s.cursor_erste, letzte = s.cursor_letzte;
     // Shapes are given for a 14-line cell; the 8x16 cell scales them.

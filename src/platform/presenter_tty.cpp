@@ -170,13 +170,7 @@ class Tty : public Presenter {
 
   void TextZeigen() {
     const TextBildschirm& s = TextSchirm();
-    const MausZustand& m = Maus();
-    TextZeiger z;
-    z.an = m.vorhanden && m.text_zeiger;
-    z.spalte = m.x;
-    z.zeile = m.y;
-    z.bildmaske = m.bildmaske;
-    z.zeigermaske = m.zeigermaske;
+    const TextZeiger z = TextZeigerDerMaus();
     for (int r = 0; r < TEXT_ZEILEN; ++r) {
       for (int c = 0; c < TEXT_SPALTEN; ++c) {
         TextZelle zelle = ZelleMitZeiger(s, c, r, z);

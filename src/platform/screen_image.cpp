@@ -7,6 +7,7 @@
 #include "platform/builtin_fonts.h"
 #include "platform/cp437.h"
 #include "platform/dos_path.h"
+#include "platform/input_events.h"
 
 namespace kalmo::platform {
 
@@ -120,6 +121,17 @@ bool TextshotSchreiben(const char* datei) {
   bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
   if (std::fclose(f) != 0) ok = false;
   return ok;
+}
+
+TextZeiger TextZeigerDerMaus() {
+  const MausZustand& m = Maus();
+  TextZeiger z;
+  z.an = m.vorhanden && m.text_zeiger;
+  z.spalte = m.x;
+  z.zeile = m.y;
+  z.bildmaske = m.bildmaske;
+  z.zeigermaske = m.zeigermaske;
+  return z;
 }
 
 }  // namespace kalmo::platform

@@ -33,6 +33,8 @@ struct TextZeiger {
   uint16_t bildmaske = 0xFFFF, zeigermaske = 0;
 };
 TextZelle ZelleMitZeiger(const TextBildschirm& s, int spalte, int zeile, const TextZeiger& z);
+// The text-mode pointer as the mouse state has it now.
+TextZeiger TextZeigerDerMaus();
 
 void TextSchirmMalen(const TextBildschirm& s, const TextZeiger& zeiger, RgbBild* bild);
 void GrafikSchirmMalen(const GrafikBildschirm& g, RgbBild* bild);
