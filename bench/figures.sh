@@ -6,6 +6,7 @@
 # rows of the whole program run the built kalmo on a copy of demo/ under
 # KALMO_DISPLAY=headless and, under Xvfb, with the SDL window.
 set -euo pipefail
+. "$(dirname "$0")/../scripts/display.sh"
 cd "$(dirname "$0")/.."
 seconds=${1:-5}
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -24,13 +25,7 @@ KALMO_BENCH_PCX="$work/bild.pcx" build/kalmo_bench --benchmark_min_time=0.5 \
 /usr/bin/python3 bench/pillow_pcx_decode.py "$work/bild.pcx" >"$work/pillow.txt"
 
 bench/measure_kalmo.py "$PWD/build/kalmo" "$PWD/demo" headless "$seconds" >"$work/headless.txt"
-if [ -z "${DISPLAY:-}" ]; then
-  display=":$((RANDOM % 400 + 200))"
-  Xvfb "$display" -screen 0 1280x1024x24 >/dev/null 2>&1 &
-  xvfb_pid=$!
-  sleep 1
-  export DISPLAY=$display
-fi
+display_sicherstellen
 bench/measure_kalmo.py "$PWD/build/kalmo" "$PWD/demo" sdl "$seconds" >"$work/sdl.txt"
 
 /usr/bin/python3 - "$work" <<'EOF'

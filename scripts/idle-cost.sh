@@ -3,6 +3,7 @@
 # without input and reports the CPU time it used. The terminal presenter runs
 # in a detached tmux session, the window under Xvfb when no display is set.
 set -euo pipefail
+. "$(dirname "$0")/display.sh"
 cd "$(dirname "$0")/.."
 seconds=${1:-10}
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -27,11 +28,5 @@ for _ in $(seq $((seconds * 10 + 100))); do
 done
 cat "$work/tty.txt"
 
-if [ -z "${DISPLAY:-}" ]; then
-  display=":$((RANDOM % 400 + 200))"
-  Xvfb "$display" -screen 0 1280x1024x24 >/dev/null 2>&1 &
-  xvfb_pid=$!
-  sleep 1
-  export DISPLAY=$display
-fi
+display_sicherstellen
 KALMO_DISPLAY=sdl "$tool" --leerlauf "$seconds"
