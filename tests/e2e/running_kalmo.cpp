@@ -18,9 +18,9 @@ namespace kalmo::testhilfe {
 LaufendesKalmo::LaufendesKalmo(const std::string& verzeichnis,
                                const std::vector<std::string>& argumente,
                                const Umgebung& umgebung) {
-  std::string programm = KALMO_BINARY;
-  std::vector<std::string> worte{programm};
-  worte.insert(worte.end(), argumente.begin(), argumente.end());
+  // No printer unless the test names one.
+  Umgebung mit_drucker{{"KALMO_PRN", ""}};
+  mit_drucker.insert(mit_drucker.end(), umgebung.begin(), umgebung.end());
   pid_ = ::fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
@@ -28,16 +28,7 @@ LaufendesKalmo::LaufendesKalmo(const std::string& verzeichnis,
     ::dup2(null, 0);
     ::dup2(null, 1);
     ::dup2(null, 2);
-    if (::chdir(verzeichnis.c_str()) != 0) ::_exit(126);
-    ::setenv("KALMO_DISPLAY", "headless", 1);
-    ::setenv("KALMO_PRN", "", 1);
-    ::setenv("LC_ALL", "C.UTF-8", 1);
-    for (const auto& [name, wert] : umgebung) ::setenv(name.c_str(), wert.c_str(), 1);
-    std::vector<char*> argv;
-    for (auto& w : worte) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    ::execv(programm.c_str(), argv.data());
-    ::_exit(127);
+    KalmoImKindAusfuehren(verzeichnis, argumente, mit_drucker);
   }
 }
 

@@ -89,10 +89,6 @@ bool AusgabeSammeln(int aus, int fehler, std::string* ausgabe, std::string* fehl
 KalmoErgebnis KalmoStarten(const std::string& verzeichnis,
                            const std::vector<std::string>& argumente, const Umgebung& umgebung,
                            int zeitlimit_s) {
-  std::string programm = KALMO_BINARY;
-  std::vector<std::string> worte{programm};
-  worte.insert(worte.end(), argumente.begin(), argumente.end());
-
   int aus[2], fehler[2];
   if (::pipe2(aus, O_CLOEXEC) != 0 || ::pipe2(fehler, O_CLOEXEC) != 0) {
     throw std::runtime_error("pipe failed");
@@ -104,15 +100,7 @@ KalmoErgebnis KalmoStarten(const std::string& verzeichnis,
     ::dup2(null, 0);
     ::dup2(aus[1], 1);
     ::dup2(fehler[1], 2);
-    if (::chdir(verzeichnis.c_str()) != 0) ::_exit(126);
-    ::setenv("KALMO_DISPLAY", "headless", 1);
-    ::setenv("LC_ALL", "C.UTF-8", 1);  // the console text arrives as UTF-8
-    for (const auto& [name, wert] : umgebung) ::setenv(name.c_str(), wert.c_str(), 1);
-    std::vector<char*> argv;
-    for (auto& w : worte) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    ::execv(programm.c_str(), argv.data());
-    ::_exit(127);
+    KalmoImKindAusfuehren(verzeichnis, argumente, umgebung);
   }
   ::close(aus[1]);
   ::close(fehler[1]);
@@ -145,6 +133,22 @@ std::vector<std::string> Zeilen(const std::string& text) {
     start = ende + 1;
   }
   return zeilen;
+}
+
+void KalmoImKindAusfuehren(const std::string& verzeichnis,
+                           const std::vector<std::string>& argumente, const Umgebung& umgebung) {
+  std::string programm = KALMO_BINARY;
+  std::vector<std::string> worte{programm};
+  worte.insert(worte.end(), argumente.begin(), argumente.end());
+  if (::chdir(verzeichnis.c_str()) != 0) ::_exit(126);
+  ::setenv("KALMO_DISPLAY", "headless", 1);
+  ::setenv("LC_ALL", "C.UTF-8", 1);  // the console text arrives as UTF-8
+  for (const auto& [name, wert] : umgebung) ::setenv(name.c_str(), wert.c_str(), 1);
+  std::vector<char*> argv;
+  for (auto& w : worte) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  ::execv(programm.c_str(), argv.data());
+  ::_exit(127);
 }
 
 }  // namespace kalmo::testhilfe

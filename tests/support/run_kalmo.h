@@ -53,4 +53,11 @@ KalmoErgebnis KalmoStarten(const std::string& verzeichnis,
 // The lines of a text, each without its line end ("\n" or "\r\n").
 std::vector<std::string> Zeilen(const std::string& text);
 
+// In a forked child whose standard streams are set: moves into verzeichnis and
+// runs kalmo with the arguments, KALMO_DISPLAY=headless, LC_ALL=C.UTF-8 and
+// then the variables of umgebung. Does not return.
+[[noreturn]] void KalmoImKindAusfuehren(const std::string& verzeichnis,
+                                        const std::vector<std::string>& argumente,
+                                        const Umgebung& umgebung);
+
 }  // namespace kalmo::testhilfe
