@@ -67,9 +67,7 @@ void ArchivUmschalten() {
   if (!ArchivFile1) {
     // The free-space check writes the name in capitals; the file itself
     // is created under the configured name.
-    char pfad[CNF_NAME_LAENGE];
-    TextKopieren(pfad, sizeof pfad, archiv1_file);
-    DiskFree(pfad);
+    DiskFreeFuerName(archiv1_file);
     ArchivFile1 = platform::DateiOeffnen(archiv1_file, "a");
     if (!ArchivFile1) ppexit(kModul, __LINE__, PPEXIT_FILE, archiv1_file);
   } else {

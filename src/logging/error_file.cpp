@@ -146,6 +146,11 @@ uint32_t DiskFree(char* pfad) {
   ppexit(kModul, __LINE__, PPEXIT_FILE, pfad);
 }
 
+uint32_t DiskFreeFuerName(const char* pfad) {
+  std::string kopie = pfad;
+  return DiskFree(kopie.data());
+}
+
 int DiskAllFree() {
   // Only the current drive exists on this system: C:, the working directory.
   for (int laufwerk = 3; laufwerk <= 9; ++laufwerk) {

@@ -23,6 +23,9 @@ void OpenCloseDrucker();
 // Free kB of the drive the path names; below 512 kB the program ends.
 // The path is converted to capitals in place.
 uint32_t DiskFree(char* pfad);
+// DiskFree on a copy of the name: the caller's name keeps its case, so a file
+// created afterwards gets the name as configured.
+uint32_t DiskFreeFuerName(const char* pfad);
 int DiskAllFree();
 
 void UeberleseBisZende(FILE* f);

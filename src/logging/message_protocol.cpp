@@ -43,9 +43,7 @@ void OpenCloseMeldeProtokoll() {
   if (!ProtFile) {
     // The free-space check writes the name in capitals; the file itself
     // is created under the configured name.
-    char pfad[CNF_NAME_LAENGE];
-    TextKopieren(pfad, sizeof pfad, prot_file);
-    DiskFree(pfad);
+    DiskFreeFuerName(prot_file);
     ProtFile = platform::DateiOeffnen(prot_file, "a");
     if (!ProtFile) {
       printz(kModul, __LINE__,
