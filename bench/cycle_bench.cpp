@@ -8,13 +8,14 @@
 
 #include "cycle/archive.h"
 #include "cycle/measurement_cycle.h"
-#include "cycle/status_bits.h"
-#include "cycle/time_functions.h"
-#include "platform/menu_toolkit.h"
-#include "startup/config_file.h"
+#include "installation/config_file.h"
+#include "model/options.h"
+#include "model/status_bits.h"
+#include "model/tables.h"
+#include "model/time_functions.h"
+#include "platform/menu/menu_toolkit.h"
 #include "startup/menu_tables.h"
-#include "startup/options.h"
-#include "startup/tables.h"
+#include "startup/table_allocation.h"
 
 namespace kalmo {
 namespace {

@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "cycle/status_bits.h"
 #include "cycle/value_output.h"
-#include "platform/graphics_kit.h"
-#include "platform/graphics_screen.h"
-#include "platform/pcx_codec.h"
-#include "startup/tables.h"
+#include "model/status_bits.h"
+#include "model/tables.h"
+#include "platform/graphics/graphics_kit.h"
+#include "platform/graphics/graphics_screen.h"
+#include "platform/graphics/pcx_codec.h"
+#include "startup/table_allocation.h"
 
 namespace kalmo {
 namespace {

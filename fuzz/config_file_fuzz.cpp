@@ -1,5 +1,6 @@
 // The configuration reader takes any bytes.
 #include "fuzz_support.h"
+#include "model/text_fields.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
   using namespace kalmo;

@@ -1,6 +1,6 @@
 // The three list readers take any bytes. The first input byte chooses the list.
 #include "fuzz_support.h"
-#include "startup/definition_lists.h"
+#include "installation/definition_lists.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
   using namespace kalmo;

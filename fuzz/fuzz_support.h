@@ -7,9 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "installation/config_file.h"
 #include "logging/error_file.h"
-#include "startup/config_file.h"
-#include "startup/tables.h"
+#include "model/tables.h"
+#include "startup/table_allocation.h"
 
 namespace kalmo::fuzz {
 

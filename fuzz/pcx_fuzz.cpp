@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "fuzz_support.h"
-#include "platform/graphics_kit.h"
-#include "platform/pcx_codec.h"
+#include "platform/graphics/graphics_kit.h"
+#include "platform/graphics/pcx_codec.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The sequence-control script takes any bytes, line after line.
 #include "fuzz_support.h"
 #include "pictures/sequence_control.h"
-#include "platform/clock.h"
+#include "platform/os/clock.h"
 
 namespace {
 

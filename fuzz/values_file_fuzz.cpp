@@ -6,8 +6,8 @@
 
 #include "fuzz_support.h"
 #include "logging/fatal_exit.h"
+#include "model/options.h"
 #include "sources/values_file.h"
-#include "startup/options.h"
 
 namespace kalmo {
 

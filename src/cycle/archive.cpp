@@ -4,14 +4,14 @@
 #include <cstring>
 
 #include "cycle/measurement_cycle.h"
-#include "cycle/status_bits.h"
 #include "logging/error_file.h"
 #include "logging/fatal_exit.h"
-#include "platform/dos_path.h"
-#include "platform/menu_toolkit.h"
-#include "startup/config_file.h"
-#include "startup/menu_tables.h"
-#include "startup/tables.h"
+#include "model/menu_marks.h"
+#include "model/settings.h"
+#include "model/status_bits.h"
+#include "model/tables.h"
+#include "platform/menu/menu_toolkit.h"
+#include "platform/os/dos_path.h"
 
 namespace kalmo {
 namespace {

@@ -14,6 +14,8 @@ extern FILE* ArchivFile3;  // listing of the binary archive
 // Creates the binary archive anew (empty) and lets the archive buffer start
 // a fresh block at the next cycle.
 void ArchivAnlegen();
+// Registers the close of the ASCII and the binary archive with the fatal exit.
+void ArchivEndeAnmelden();
 
 // Every cycle: the snapshot of all channels into the archive buffer, the
 // ASCII archive lines while mark 301 is set, the binary block every tenth.

@@ -3,13 +3,13 @@
 #include <cstdarg>
 
 #include "cycle/archive.h"
-#include "cycle/time_functions.h"
 #include "logging/error_file.h"
 #include "logging/fatal_exit.h"
-#include "platform/dos_path.h"
-#include "platform/menu_toolkit.h"
-#include "startup/config_file.h"
-#include "startup/menu_tables.h"
+#include "model/menu_marks.h"
+#include "model/settings.h"
+#include "model/time_functions.h"
+#include "platform/menu/menu_toolkit.h"
+#include "platform/os/dos_path.h"
 
 namespace kalmo {
 namespace {

@@ -4,25 +4,27 @@
 
 #include "cycle/archive.h"
 #include "cycle/simulation.h"
-#include "cycle/status_bits.h"
 #include "cycle/status_evaluation.h"
-#include "cycle/time_functions.h"
 #include "cycle/value_output.h"
 #include "logging/error_file.h"
 #include "logging/fatal_exit.h"
 #include "logging/message_protocol.h"
+#include "logging/thread_notes.h"
+#include "model/menu_marks.h"
+#include "model/options.h"
+#include "model/settings.h"
+#include "model/snapshot.h"
+#include "model/status_bits.h"
+#include "model/tables.h"
+#include "model/time_functions.h"
 #include "pictures/coordinate_editor.h"
 #include "pictures/picture_display.h"
-#include "platform/clock.h"
-#include "platform/menu_toolkit.h"
+#include "platform/menu/menu_toolkit.h"
+#include "platform/os/clock.h"
 #include "sources/conrad_module.h"
 #include "sources/external_program.h"
 #include "sources/piezograph.h"
 #include "sources/values_file.h"
-#include "startup/config_file.h"
-#include "startup/menu_tables.h"
-#include "startup/options.h"
-#include "startup/tables.h"
 
 namespace kalmo {
 namespace {
@@ -105,6 +107,10 @@ int Kalmo(uint16_t bild, uint16_t modus) {
   Zeit();
   if (modus & ERFASSEN) Erfassen();
   ASB();
+  if (modus & ERFASSEN) {
+    MomentaufnahmeVerteilen(bild);
+    ThreadNotizenSchreiben();
+  }
   const bool grafik = !(Test & TEST_T8_2);
   if ((modus & AUSGEBEN) && grafik) {
     AusgabeMesswerte(bild);

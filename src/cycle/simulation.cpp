@@ -1,9 +1,9 @@
 #include "cycle/simulation.h"
 
-#include "cycle/status_bits.h"
-#include "platform/keyboard.h"
-#include "startup/options.h"
-#include "startup/tables.h"
+#include "model/options.h"
+#include "model/status_bits.h"
+#include "model/tables.h"
+#include "platform/display/keyboard.h"
 
 namespace kalmo {
 namespace {

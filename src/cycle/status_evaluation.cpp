@@ -3,13 +3,13 @@
 #include <cfenv>
 #include <cmath>
 
-#include "cycle/status_bits.h"
 #include "logging/error_file.h"
 #include "logging/math_errors.h"
-#include "platform/menu_toolkit.h"
-#include "startup/menu_tables.h"
-#include "startup/options.h"
-#include "startup/tables.h"
+#include "model/menu_marks.h"
+#include "model/options.h"
+#include "model/status_bits.h"
+#include "model/tables.h"
+#include "platform/menu/menu_toolkit.h"
 
 namespace kalmo {
 namespace {

@@ -3,16 +3,16 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "cycle/status_bits.h"
-#include "cycle/time_functions.h"
 #include "logging/error_file.h"
+#include "model/menu_marks.h"
+#include "model/options.h"
+#include "model/output_format.h"
+#include "model/status_bits.h"
+#include "model/tables.h"
+#include "model/time_functions.h"
 #include "pictures/mouse_pointer.h"
-#include "platform/graphics_kit.h"
-#include "platform/menu_toolkit.h"
-#include "startup/menu_tables.h"
-#include "startup/options.h"
-#include "startup/output_format.h"
-#include "startup/tables.h"
+#include "platform/graphics/graphics_kit.h"
+#include "platform/menu/menu_toolkit.h"
 
 namespace kalmo {
 
@@ -283,6 +283,14 @@ void AusgabeMesswerteOhneFarben(int bild) {
     }
   }
   setzezeichenparameter(1, 1);
+}
+
+void ZeitIGAusgabe() {
+  Zeit();
+  // The clock's text stands with its top row 5 pixels below the top edge:
+  // anchored at maxhoehe - 5 itself it would reach past the screen.
+  gprintf(maxbreite() - 150, maxhoehe() - 5 - (zeichenzellenhoehe() - 1), "Zeit:  %02d:%02d:%02d",
+          ZeitHeute.tm_hour, ZeitHeute.tm_min, ZeitHeute.tm_sec);
 }
 
 }  // namespace kalmo

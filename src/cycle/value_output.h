@@ -25,5 +25,7 @@ void gfprintf(int farbe, int x, int y, const char* format, ...)
     __attribute__((format(printf, 4, 5)));
 void gprintfFuerMesswerte(int x, int y, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
+// Zeit, then the time on the picture, in the colour and size in force.
+void ZeitIGAusgabe();
 
 }  // namespace kalmo

@@ -4,13 +4,14 @@
 #include <cstring>
 #include <string>
 
-#include "cycle/time_functions.h"
 #include "logging/fatal_exit.h"
-#include "platform/console.h"
-#include "platform/dos_path.h"
-#include "platform/file_system.h"
-#include "platform/printer.h"
-#include "startup/config_file.h"
+#include "model/settings.h"
+#include "model/time_functions.h"
+#include "platform/devices/printer.h"
+#include "platform/display/console.h"
+#include "platform/os/dos_path.h"
+#include "platform/os/file_system.h"
+#include "platform/os/log_sink.h"
 
 namespace kalmo {
 namespace {
@@ -36,6 +37,10 @@ void FehlerFilePruefen() {
   if (FehlerFile && std::ferror(FehlerFile) && !PpexitLaeuft()) {
     ppexit(kModul, __LINE__, PPEXIT_FILE, fehler_file);
   }
+}
+
+void PlattformNotiz(const char* modul, int zeile, const char* text) {
+  printz(modul, zeile, "%s", text);
 }
 
 }  // namespace
@@ -98,6 +103,8 @@ void OpenCloseFehlerFile() {
       platform::KonsolePrintf("ACHTUNG !!\n\nFehler- File konnte nicht geöffnet werden.\n");
       std::exit(1);
     }
+    // The platform's notices become event lines of this file.
+    platform::LogZielSetzen(PlattformNotiz);
     std::fprintf(FehlerFile, "Fehler- File vom %02d.%02d.%02d  Zeit:  %02d:%02d:%02d\n", z.tm_mday,
                  z.tm_mon + 1, z.tm_year, z.tm_hour, z.tm_min, z.tm_sec);
     FehlerFilePruefen();
@@ -177,14 +184,6 @@ void Underline(char* s) {
 void NoUnderline(char* s) {
   for (; *s; ++s)
     if (*s == '_') *s = ' ';
-}
-
-void TextKopieren(char* ziel, int groesse, const char* quelle) {
-  if (groesse <= 0) return;
-  size_t n = std::strlen(quelle);
-  if (n > static_cast<size_t>(groesse - 1)) n = static_cast<size_t>(groesse - 1);
-  std::memcpy(ziel, quelle, n);
-  ziel[n] = '\0';
 }
 
 }  // namespace kalmo

@@ -32,8 +32,4 @@ void UeberleseBisZende(FILE* f);
 void Underline(char* s);
 void NoUnderline(char* s);
 
-// Copies at most size-1 bytes of src and terminates (the table fields are
-// fixed-size texts).
-void TextKopieren(char* ziel, int groesse, const char* quelle);
-
 }  // namespace kalmo

@@ -2,23 +2,52 @@
 
 #include <cstdlib>
 
-#include "cycle/archive.h"
 #include "logging/error_file.h"
 #include "logging/message_protocol.h"
-#include "pictures/picture_display.h"
-#include "pictures/sequence_control.h"
-#include "platform/console.h"
-#include "platform/memory.h"
-#include "platform/menu_toolkit.h"
-#include "platform/presenter.h"
-#include "platform/text_video.h"
-#include "platform/toolkit_input.h"
-#include "sources/piezograph.h"
-#include "startup/tables.h"
+#include "logging/thread_notes.h"
+#include "model/tables.h"
+#include "platform/display/console.h"
+#include "platform/display/presenter.h"
+#include "platform/menu/menu_toolkit.h"
+#include "platform/menu/text_video.h"
+#include "platform/menu/toolkit_input.h"
+#include "platform/os/memory.h"
 
 namespace kalmo {
 namespace {
+
 bool laeuft = false;
+
+struct EndeSchritt {
+  EndeStufe stufe;
+  const char* name;
+  void (*schritt)();
+};
+
+std::vector<EndeSchritt>& Schritte() {
+  static std::vector<EndeSchritt> schritte;
+  return schritte;
+}
+
+void StufeAusfuehren(EndeStufe stufe) {
+  for (const EndeSchritt& s : Schritte())
+    if (s.stufe == stufe) s.schritt();
+}
+
+}  // namespace
+
+void EndeSchrittAnmelden(EndeStufe stufe, const char* name, void (*schritt)()) {
+  for (const EndeSchritt& s : Schritte())
+    if (s.schritt == schritt) return;
+  Schritte().push_back({stufe, name, schritt});
+}
+
+std::vector<std::string> EndeSchritte() {
+  std::vector<std::string> namen;
+  for (EndeStufe stufe : {EndeStufe::Bildschirm, EndeStufe::Geraete, EndeStufe::Dateien})
+    for (const EndeSchritt& s : Schritte())
+      if (s.stufe == stufe) namen.emplace_back(s.name);
+  return namen;
 }
 
 bool PpexitLaeuft() {
@@ -30,7 +59,7 @@ void ppexit(const char* modul, int zeile, int art, const char* text) {
   const char* t = text ? text : "";
 
   // 1. Graphics mode back to text mode.
-  if (GafikAn) BildEnde();
+  StufeAusfuehren(EndeStufe::Bildschirm);
   // 2. The text screen restored through the menu toolkit, whether or not the
   // menu was ever set up; then the presenter hands the terminal back so that
   // the message below reaches standard output.
@@ -67,9 +96,9 @@ void ppexit(const char* modul, int zeile, int art, const char* text) {
       break;
   }
 
-  // The recorder's port: its receive thread stops and its device closes
-  // before the program ends.
-  if (PiezoEingerichtet()) DatenVomPiezoReset();
+  // Devices such as the recorder's port: their threads stop and their
+  // devices close before the program ends.
+  StufeAusfuehren(EndeStufe::Geraete);
 
   // 4. The tables.
   if (SpeicherBelegt()) SpeicherFree();
@@ -83,18 +112,11 @@ void ppexit(const char* modul, int zeile, int art, const char* text) {
   if (MeldeProtokollOffen()) OpenCloseMeldeProtokoll();
   // 7. The printer.
   if (Drucker) OpenCloseDrucker();
-  // 8. The archives and the sequence-control script.
-  if (ArchivFile1) {
-    std::fclose(ArchivFile1);
-    ArchivFile1 = nullptr;
-  }
-  if (ArchivFile2) {
-    std::fclose(ArchivFile2);
-    ArchivFile2 = nullptr;
-  }
-  if (FileAblauf) AblaufBeenden();
+  // 8. The archives, the sequence-control script and the outputs.
+  StufeAusfuehren(EndeStufe::Dateien);
 
-  // 9. The error file's end line.
+  // 9. Lines the outputs' threads left, then the error file's end line.
+  ThreadNotizenSchreiben();
   if (FehlerFile) OpenCloseFehlerFile();
 
   // 10. Streams still open are flushed and closed by the process exit.

@@ -1,8 +1,8 @@
 #include "logging/graphics_error_check.h"
 
 #include "logging/error_file.h"
-#include "platform/graphics_kit.h"
-#include "startup/options.h"
+#include "model/options.h"
+#include "platform/graphics/graphics_kit.h"
 
 namespace kalmo {
 

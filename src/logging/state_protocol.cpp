@@ -2,14 +2,14 @@
 
 #include <cstdio>
 
-#include "cycle/status_bits.h"
-#include "cycle/time_functions.h"
 #include "logging/error_file.h"
 #include "logging/fatal_exit.h"
-#include "platform/dos_path.h"
-#include "startup/config_file.h"
-#include "startup/output_format.h"
-#include "startup/tables.h"
+#include "model/output_format.h"
+#include "model/settings.h"
+#include "model/status_bits.h"
+#include "model/tables.h"
+#include "model/time_functions.h"
+#include "platform/os/dos_path.h"
 
 namespace kalmo {
 namespace {

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "startup/tables.h"
+#include "model/tables.h"
 
 namespace kalmo {
 

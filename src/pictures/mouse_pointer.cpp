@@ -10,9 +10,9 @@
 // the field point (c, maxhoehe() - r), where it meets the fields.
 #include "pictures/mouse_pointer.h"
 
-#include "platform/graphics_mouse.h"
-#include "startup/options.h"
-#include "startup/tables.h"
+#include "model/options.h"
+#include "model/tables.h"
+#include "platform/graphics/graphics_mouse.h"
 
 namespace kalmo {
 

@@ -11,7 +11,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/graphics_kit.h"
+#include "platform/graphics/graphics_kit.h"
 
 namespace kalmo {
 

@@ -1,6 +1,6 @@
 #include "pictures/picture_choice.h"
 
-#include "startup/tables.h"
+#include "model/tables.h"
 
 namespace kalmo {
 

@@ -5,13 +5,12 @@
 #include "logging/error_file.h"
 #include "logging/fatal_exit.h"
 #include "logging/graphics_error_check.h"
+#include "model/options.h"
+#include "model/tables.h"
 #include "pictures/mouse_pointer.h"
-#include "platform/dos_path.h"
-#include "platform/graphics_kit.h"
-#include "platform/graphics_mode.h"
-#include "startup/command_line.h"
-#include "startup/options.h"
-#include "startup/tables.h"
+#include "platform/graphics/graphics_kit.h"
+#include "platform/graphics/graphics_mode.h"
+#include "platform/os/dos_path.h"
 
 namespace kalmo {
 
@@ -172,6 +171,12 @@ void BildEnde() {
     // Text cursor: WinCursor(0) of the menu toolkit hides it here.
   }
   GafikAn = 0;
+}
+
+void GrafikEndeAnmelden() {
+  EndeSchrittAnmelden(EndeStufe::Bildschirm, "Grafikmodus", [] {
+    if (GafikAn) BildEnde();
+  });
 }
 
 }  // namespace kalmo

@@ -16,5 +16,7 @@ void BildStart();
 int BildAufschalten(uint16_t n);
 int SonderBildAufschalten(uint16_t n);
 void BildEnde();
+// Registers the fatal exit's first step: an open picture phase ends.
+void GrafikEndeAnmelden();
 
 }  // namespace kalmo

@@ -5,11 +5,11 @@
 
 #include "logging/error_file.h"
 #include "logging/fatal_exit.h"
-#include "platform/dos_path.h"
-#include "platform/memory.h"
-#include "platform/stopwatch.h"
-#include "startup/config_file.h"
-#include "startup/options.h"
+#include "model/options.h"
+#include "model/settings.h"
+#include "platform/os/dos_path.h"
+#include "platform/os/memory.h"
+#include "platform/os/stopwatch.h"
 
 namespace kalmo {
 
@@ -142,6 +142,12 @@ int AblaufSteuerung() {
   }
   platform::Freigeben(zeile);
   return ergebnis;
+}
+
+void AblaufEndeAnmelden() {
+  EndeSchrittAnmelden(EndeStufe::Dateien, "Ablaufsteuerung", [] {
+    if (FileAblauf) AblaufBeenden();
+  });
 }
 
 }  // namespace kalmo

@@ -13,6 +13,8 @@ int AblaufSteuerung();
 
 // Closes the script (at the end of the program); the next call starts anew.
 void AblaufBeenden();
+// Registers the script's close with the fatal exit.
+void AblaufEndeAnmelden();
 
 // One line of at most size-1 characters (the line end included); 0 at the end of the file.
 int getline(char* puffer, int groesse, FILE* f);

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/serial_device.h"
+#include "platform/devices/serial_device.h"
 
 namespace kalmo {
 

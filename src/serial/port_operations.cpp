@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/memory.h"
+#include "platform/os/memory.h"
 #include "serial/interrupt_service.h"
 
 namespace kalmo {

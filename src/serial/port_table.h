@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/serial_device.h"
+#include "platform/devices/serial_device.h"
 #include "serial/circular_buffer.h"
 
 namespace kalmo {

@@ -3,10 +3,10 @@
 #include <cstdint>
 
 #include "logging/error_file.h"
-#include "platform/clock.h"
-#include "platform/modem_lines.h"
-#include "startup/options.h"
-#include "startup/tables.h"
+#include "model/options.h"
+#include "model/tables.h"
+#include "platform/devices/modem_lines.h"
+#include "platform/os/clock.h"
 
 namespace kalmo {
 namespace {

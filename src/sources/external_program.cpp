@@ -5,10 +5,10 @@
 
 #include "logging/error_file.h"
 #include "logging/fatal_exit.h"
-#include "platform/child_process.h"
-#include "platform/dos_path.h"
+#include "model/options.h"
+#include "platform/os/child_process.h"
+#include "platform/os/dos_path.h"
 #include "sources/values_file.h"
-#include "startup/options.h"
 
 namespace kalmo {
 namespace {

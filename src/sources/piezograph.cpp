@@ -7,12 +7,12 @@
 
 #include "logging/error_file.h"
 #include "logging/fatal_exit.h"
-#include "platform/clock.h"
-#include "platform/memory.h"
-#include "platform/serial_device.h"
+#include "model/settings.h"
+#include "model/tables.h"
+#include "platform/devices/serial_device.h"
+#include "platform/os/clock.h"
+#include "platform/os/memory.h"
 #include "serial/port_operations.h"
-#include "startup/config_file.h"
-#include "startup/tables.h"
 
 namespace kalmo {
 namespace {
@@ -162,6 +162,9 @@ void DatenVomPiezoInit() {
   // Set up anew from a clean state: the buffers of the last set-up are
   // released and the port removed first.
   if (PiezoEingerichtet()) DatenVomPiezoReset();
+  // Start-up has registered the release already; a set-up without start-up
+  // (a tool, a test) registers it here.
+  PiezoEndeAnmelden();
 
   gelesen = static_cast<char*>(platform::Belegen(PIEZO_PUFFER));
   buf_out = static_cast<uint8_t*>(platform::Belegen(PIEZO_AUS_PUFFER));
@@ -255,6 +258,12 @@ void DatenVomPiezoReset() {
 
 bool PiezoEingerichtet() {
   return gelesen || buf_in || buf_out;
+}
+
+void PiezoEndeAnmelden() {
+  EndeSchrittAnmelden(EndeStufe::Geraete, "Piezograph", [] {
+    if (PiezoEingerichtet()) DatenVomPiezoReset();
+  });
 }
 
 }  // namespace kalmo

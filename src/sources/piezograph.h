@@ -47,5 +47,7 @@ void DatenVomPiezoReset();
 // True while any of the source's buffers is allocated (set up, or failed
 // half-way through setting up).
 bool PiezoEingerichtet();
+// Registers the release of the recorder's port with the fatal exit.
+void PiezoEndeAnmelden();
 
 }  // namespace kalmo

@@ -8,9 +8,9 @@
 
 #include "logging/error_file.h"
 #include "logging/fatal_exit.h"
-#include "platform/dos_path.h"
-#include "startup/options.h"
-#include "startup/tables.h"
+#include "model/options.h"
+#include "model/tables.h"
+#include "platform/os/dos_path.h"
 
 namespace kalmo {
 namespace {

@@ -8,17 +8,12 @@
 
 #include "logging/error_file.h"
 #include "logging/fatal_exit.h"
-#include "platform/console.h"
-#include "startup/config_file.h"
-#include "startup/options.h"
+#include "model/options.h"
+#include "model/settings.h"
+#include "model/text_fields.h"
+#include "platform/display/console.h"
 
 namespace kalmo {
-
-char ZeichensatzFile[ZEICHENSATZ_LAENGE];
-char Zeichensatz[ZEICHENSATZ_LAENGE];
-char Treiber[ZEICHENSATZ_LAENGE];
-uint16_t StartBild = 50;
-std::string OptionenText;
 
 namespace {
 

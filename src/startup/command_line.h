@@ -1,19 +1,9 @@
 // The command line: the configuration file's name, the switches into the
 // option words, the start picture, the font and the graphics driver.
 #pragma once
-#include <cstdint>
-#include <string>
+#include "model/options.h"
 
 namespace kalmo {
-
-inline constexpr int ZEICHENSATZ_LAENGE = 80;
-
-extern char ZeichensatzFile[ZEICHENSATZ_LAENGE];
-extern char Zeichensatz[ZEICHENSATZ_LAENGE];
-extern char Treiber[ZEICHENSATZ_LAENGE];
-extern uint16_t StartBild;
-// The recognised switches and words, logged once.
-extern std::string OptionenText;
 
 // Step 3: every word to capitals in place, the last CNF= names the file.
 void CnfNameAusKommandozeile(int argc, char** argv);

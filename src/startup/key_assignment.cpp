@@ -1,12 +1,12 @@
 #include "startup/key_assignment.h"
 
+#include "installation/definition_lists.h"
 #include "logging/error_file.h"
-#include "platform/clock.h"
-#include "platform/event.h"
-#include "platform/keyboard.h"
-#include "startup/definition_lists.h"
-#include "startup/info_line.h"
-#include "startup/tables.h"
+#include "logging/info_line.h"
+#include "model/tables.h"
+#include "platform/display/event.h"
+#include "platform/display/keyboard.h"
+#include "platform/os/clock.h"
 
 namespace kalmo {
 namespace {

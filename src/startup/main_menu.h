@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/event.h"
+#include "platform/display/event.h"
 
 namespace kalmo {
 

@@ -1,11 +1,11 @@
 #include "startup/memory_dumps.h"
 
 #include "logging/error_file.h"
-#include "platform/console.h"
-#include "platform/event.h"
-#include "platform/keyboard.h"
-#include "platform/menu_toolkit.h"
-#include "startup/tables.h"
+#include "model/tables.h"
+#include "platform/display/console.h"
+#include "platform/display/event.h"
+#include "platform/display/keyboard.h"
+#include "platform/menu/menu_toolkit.h"
 
 namespace kalmo {
 namespace {

@@ -1,7 +1,7 @@
 #include "startup/menu_tables.h"
 
-#include "platform/menu_toolkit.h"
-#include "startup/picture_menu.h"
+#include "installation/picture_menu.h"
+#include "platform/menu/menu_toolkit.h"
 
 namespace kalmo {
 namespace {

@@ -1,23 +1,26 @@
 #include "startup/startup.h"
 
 #include "cycle/archive.h"
-#include "cycle/time_functions.h"
+#include "installation/config_file.h"
+#include "installation/definition_lists.h"
 #include "logging/error_file.h"
 #include "logging/fatal_exit.h"
+#include "model/menu_marks.h"
+#include "model/options.h"
+#include "model/tables.h"
+#include "model/time_functions.h"
+#include "outputs/outputs_start.h"
 #include "pictures/picture_loop.h"
-#include "platform/console.h"
-#include "platform/dos_path.h"
-#include "platform/memory.h"
-#include "platform/menu_toolkit.h"
-#include "platform/signals.h"
+#include "platform/display/console.h"
+#include "platform/menu/menu_toolkit.h"
+#include "platform/os/dos_path.h"
+#include "platform/os/memory.h"
+#include "platform/os/signals.h"
 #include "startup/command_line.h"
-#include "startup/config_file.h"
-#include "startup/definition_lists.h"
+#include "startup/exit_steps.h"
 #include "startup/key_assignment.h"
 #include "startup/main_menu.h"
-#include "startup/menu_tables.h"
-#include "startup/options.h"
-#include "startup/tables.h"
+#include "startup/table_allocation.h"
 
 namespace kalmo {
 namespace {
@@ -37,6 +40,7 @@ void FreispeicherZeile(const char* format) {
 }  // namespace
 
 void KalmoMain(int argc, char** argv) {
+  EndeSchritteAnmelden();
   platform::SignaleEinrichten();
   platform::SetzeEndeHandler(SignalEnde);
   CnfVoreinstellungen();
@@ -96,6 +100,7 @@ void KalmoMain(int argc, char** argv) {
   KksListeLesen();
   KooListeLesen();
   BilderListeLesen();
+  AusgabenStarten();
 
   // 22, 23: the menu bar and the main screen, the toolkit's saved settings.
   HauptmenueEinrichten(argc > 0 ? argv[0] : "kalmo");

@@ -3,10 +3,11 @@
 #include <sys/stat.h>
 
 #include "cycle/measurement_cycle.h"
-#include "cycle/status_bits.h"
 #include "logging/fatal_exit.h"
+#include "model/status_bits.h"
+#include "model/text_fields.h"
 #include "plant_fixture.h"
-#include "platform/dos_path.h"
+#include "platform/os/dos_path.h"
 
 namespace kalmo {
 namespace {

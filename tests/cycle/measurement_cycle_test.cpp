@@ -1,9 +1,10 @@
 #include "cycle/measurement_cycle.h"
 
-#include "cycle/status_bits.h"
+#include "model/status_bits.h"
+#include "model/text_fields.h"
 #include "pictures/coordinate_editor.h"
 #include "plant_fixture.h"
-#include "platform/input_events.h"
+#include "platform/display/input_events.h"
 
 namespace kalmo {
 namespace {

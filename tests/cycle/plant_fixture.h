@@ -16,18 +16,19 @@
 #include <vector>
 
 #include "cycle/archive.h"
-#include "cycle/time_functions.h"
+#include "installation/config_file.h"
 #include "logging/error_file.h"
 #include "logging/message_protocol.h"
-#include "platform/clock.h"
-#include "platform/file_system.h"
-#include "platform/keyboard.h"
-#include "platform/menu_toolkit.h"
+#include "model/options.h"
+#include "model/tables.h"
+#include "model/time_functions.h"
+#include "platform/display/keyboard.h"
+#include "platform/menu/menu_toolkit.h"
+#include "platform/os/clock.h"
+#include "platform/os/file_system.h"
 #include "startup/command_line.h"
-#include "startup/config_file.h"
 #include "startup/menu_tables.h"
-#include "startup/options.h"
-#include "startup/tables.h"
+#include "startup/table_allocation.h"
 
 namespace kalmo::testplant {
 

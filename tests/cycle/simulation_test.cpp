@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "cycle/status_bits.h"
+#include "model/status_bits.h"
 #include "plant_fixture.h"
 
 namespace kalmo {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "cycle/status_bits.h"
 #include "logging/math_errors.h"
+#include "model/status_bits.h"
 #include "plant_fixture.h"
 
 namespace kalmo {

@@ -7,14 +7,15 @@
 #include <vector>
 
 #include "../platform/graphics_test_support.h"
-#include "cycle/status_bits.h"
-#include "cycle/time_functions.h"
-#include "platform/graphics_kit.h"
-#include "platform/graphics_screen.h"
-#include "platform/menu_toolkit.h"
-#include "startup/menu_tables.h"
-#include "startup/options.h"
-#include "startup/tables.h"
+#include "model/menu_marks.h"
+#include "model/options.h"
+#include "model/status_bits.h"
+#include "model/tables.h"
+#include "model/time_functions.h"
+#include "platform/graphics/graphics_kit.h"
+#include "platform/graphics/graphics_screen.h"
+#include "platform/menu/menu_toolkit.h"
+#include "startup/table_allocation.h"
 
 namespace kalmo {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "../support/log_fixture.h"
 #include "../support/run_kalmo.h"
-#include "cycle/status_bits.h"
+#include "model/status_bits.h"
 #include "source_installation.h"
 
 namespace kalmo {

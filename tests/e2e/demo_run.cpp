@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/pcx_codec.h"
+#include "platform/graphics/pcx_codec.h"
 
 namespace kalmo::testhilfe {
 

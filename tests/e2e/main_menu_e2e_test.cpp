@@ -10,7 +10,7 @@
 
 #include "../support/log_fixture.h"
 #include "../support/run_kalmo.h"
-#include "platform/cp437.h"
+#include "platform/os/cp437.h"
 
 namespace kalmo {
 namespace {

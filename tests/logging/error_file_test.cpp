@@ -9,10 +9,11 @@
 
 #include "../support/konsole_mitschnitt.h"
 #include "../support/log_fixture.h"
-#include "cycle/time_functions.h"
-#include "platform/clock.h"
-#include "platform/file_system.h"
-#include "startup/config_file.h"
+#include "model/settings.h"
+#include "model/text_fields.h"
+#include "model/time_functions.h"
+#include "platform/os/clock.h"
+#include "platform/os/file_system.h"
 
 namespace kalmo {
 namespace {

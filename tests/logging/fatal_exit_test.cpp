@@ -3,13 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "../support/konsole_mitschnitt.h"
 #include "../support/log_fixture.h"
 #include "cycle/archive.h"
 #include "logging/error_file.h"
-#include "platform/dos_path.h"
-#include "startup/tables.h"
+#include "model/tables.h"
+#include "platform/os/dos_path.h"
+#include "startup/exit_steps.h"
 
 namespace kalmo {
 namespace {
@@ -99,6 +101,43 @@ TEST_F(FatalExit, BeforeTheErrorFileIsOpenTheMessageIsOnTheScreenOnly) {
       ::testing::ExitedWithCode(3), "");
   EXPECT_NE(dir_.Lesen("konsole.txt").find(">Kalmo.cnf<"), std::string::npos);
   EXPECT_FALSE(dir_.Vorhanden("Fehler.kal"));
+}
+
+TEST(FatalExitSteps, StartUpRegistersThemInTheOrderTheExitRunsThem) {
+  EndeSchritteAnmelden();
+  EndeSchritteAnmelden();  // a second registration keeps every step's place
+  EXPECT_EQ(EndeSchritte(), (std::vector<std::string>{"Grafikmodus", "Piezograph", "Archive",
+                                                      "Ablaufsteuerung", "Ausgaben"}));
+}
+
+// Every stage runs at its point of the exit: the picture mode before the
+// message, devices between the message and the end figure, files after the
+// printer and before the error file's end line.
+TEST_F(FatalExit, StagesRunAtTheirPointsOfTheExit) {
+  FehlerFileOeffnen();
+  TabellenAnlegen();
+  VorDemKind();
+  EXPECT_EXIT(
+      {
+        testhilfe::KonsolenMitschnitt m("konsole.txt");
+        EndeSchrittAnmelden(EndeStufe::Dateien, "D1", [] { print("<Dateien 1>\n"); });
+        EndeSchrittAnmelden(EndeStufe::Geraete, "G", [] { print("<Geraete>\n"); });
+        EndeSchrittAnmelden(EndeStufe::Bildschirm, "B", [] { print("<Bildschirm>\n"); });
+        EndeSchrittAnmelden(EndeStufe::Dateien, "D2", [] { print("<Dateien 2>\n"); });
+        ppexit("KALTEST", 7, PPEXIT_ALLGEMEIN, "Text");
+      },
+      ::testing::ExitedWithCode(1), "");
+  std::string log = FehlerFileLesen();
+  std::vector<std::string> folge = {"<Bildschirm>",    "ppexit: Es ist ein allgemeiner Fehler",
+                                    "<Geraete>",       "ENDE ! Freispeicher",
+                                    "<Dateien 1>",     "<Dateien 2>",
+                                    "Fehler- File End"};
+  size_t bei = 0;
+  for (const std::string& teil : folge) {
+    size_t p = log.find(teil, bei);
+    ASSERT_NE(p, std::string::npos) << teil << " after " << bei << " in\n" << log;
+    bei = p + teil.size();
+  }
 }
 
 }  // namespace

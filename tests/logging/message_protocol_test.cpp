@@ -1,9 +1,10 @@
 #include "logging/message_protocol.h"
 
 #include "../cycle/plant_fixture.h"
-#include "cycle/status_bits.h"
 #include "logging/fatal_exit.h"
-#include "platform/dos_path.h"
+#include "model/status_bits.h"
+#include "model/text_fields.h"
+#include "platform/os/dos_path.h"
 
 namespace kalmo {
 namespace {

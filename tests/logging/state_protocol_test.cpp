@@ -7,11 +7,11 @@
 #include <string>
 
 #include "../support/log_fixture.h"
-#include "cycle/status_bits.h"
-#include "cycle/time_functions.h"
-#include "platform/clock.h"
-#include "startup/config_file.h"
-#include "startup/tables.h"
+#include "model/settings.h"
+#include "model/status_bits.h"
+#include "model/tables.h"
+#include "model/time_functions.h"
+#include "platform/os/clock.h"
 
 namespace kalmo {
 namespace {

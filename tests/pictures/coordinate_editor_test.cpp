@@ -14,17 +14,18 @@
 #include <vector>
 
 #include "../platform/graphics_test_support.h"
-#include "platform/graphics_kit.h"
-#include "platform/graphics_mode.h"
-#include "platform/graphics_screen.h"
-#include "platform/input_events.h"
-#include "platform/memory.h"
-#include "platform/menu_toolkit.h"
-#include "platform/presenter.h"
-#include "startup/config_file.h"
+#include "model/options.h"
+#include "model/settings.h"
+#include "model/tables.h"
+#include "platform/display/input_events.h"
+#include "platform/display/presenter.h"
+#include "platform/graphics/graphics_kit.h"
+#include "platform/graphics/graphics_mode.h"
+#include "platform/graphics/graphics_screen.h"
+#include "platform/menu/menu_toolkit.h"
+#include "platform/os/memory.h"
 #include "startup/menu_tables.h"
-#include "startup/options.h"
-#include "startup/tables.h"
+#include "startup/table_allocation.h"
 
 namespace kalmo {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "../platform/graphics_test_support.h"
 #include "picture_phase_fixture.h"
-#include "platform/graphics_screen.h"
+#include "platform/graphics/graphics_screen.h"
 
 namespace kalmo::testhilfe {
 namespace {

@@ -8,13 +8,14 @@
 
 #include "../platform/graphics_test_support.h"
 #include "cycle/value_output.h"
-#include "platform/graphics_kit.h"
-#include "platform/graphics_mode.h"
-#include "platform/graphics_mouse.h"
-#include "platform/graphics_screen.h"
-#include "platform/input_events.h"
-#include "startup/options.h"
-#include "startup/tables.h"
+#include "model/options.h"
+#include "model/tables.h"
+#include "platform/display/input_events.h"
+#include "platform/graphics/graphics_kit.h"
+#include "platform/graphics/graphics_mode.h"
+#include "platform/graphics/graphics_mouse.h"
+#include "platform/graphics/graphics_screen.h"
+#include "startup/table_allocation.h"
 
 namespace kalmo {
 namespace {

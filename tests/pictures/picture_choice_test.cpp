@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "startup/tables.h"
+#include "model/tables.h"
+#include "startup/table_allocation.h"
 
 namespace kalmo {
 namespace {

@@ -8,14 +8,14 @@
 
 #include "../platform/graphics_test_support.h"
 #include "logging/graphics_error_check.h"
-#include "platform/graphics_errors.h"
-#include "platform/graphics_kit.h"
-#include "platform/graphics_mode.h"
-#include "platform/graphics_screen.h"
-#include "platform/pcx_codec.h"
-#include "startup/command_line.h"
-#include "startup/options.h"
-#include "startup/tables.h"
+#include "model/options.h"
+#include "model/tables.h"
+#include "platform/graphics/graphics_errors.h"
+#include "platform/graphics/graphics_kit.h"
+#include "platform/graphics/graphics_mode.h"
+#include "platform/graphics/graphics_screen.h"
+#include "platform/graphics/pcx_codec.h"
+#include "startup/table_allocation.h"
 
 namespace kalmo {
 namespace {

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "../platform/graphics_test_support.h"
-#include "cycle/status_bits.h"
+#include "model/status_bits.h"
 #include "picture_phase_fixture.h"
-#include "platform/text_screen.h"
-#include "platform/text_video.h"
+#include "platform/display/text_screen.h"
+#include "platform/menu/text_video.h"
 
 namespace kalmo::testhilfe {
 namespace {

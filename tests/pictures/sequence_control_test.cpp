@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "../support/log_fixture.h"
-#include "cycle/time_functions.h"
 #include "logging/error_file.h"
-#include "platform/clock.h"
-#include "startup/config_file.h"
-#include "startup/options.h"
+#include "model/options.h"
+#include "model/settings.h"
+#include "model/time_functions.h"
+#include "platform/os/clock.h"
 
 namespace kalmo {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/dos_path.h"
+#include "platform/os/dos_path.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "platform/emulated_module.h"
+#include "platform/devices/emulated_module.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "fake_clock.h"
-#include "platform/modem_lines.h"
+#include "model/options.h"
+#include "model/tables.h"
+#include "platform/devices/modem_lines.h"
 #include "sources/conrad_module.h"
-#include "startup/options.h"
-#include "startup/tables.h"
+#include "startup/table_allocation.h"
 
 namespace kalmo::platform {
 namespace {

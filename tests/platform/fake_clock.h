@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/clock.h"
+#include "platform/os/clock.h"
 
 namespace kalmo::testing {
 

@@ -1,4 +1,4 @@
-#include "platform/graphics_kit.h"
+#include "platform/graphics/graphics_kit.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "graphics_test_support.h"
-#include "platform/builtin_fonts.h"
-#include "platform/graphics_errors.h"
-#include "platform/graphics_screen.h"
+#include "platform/graphics/builtin_fonts.h"
+#include "platform/graphics/graphics_errors.h"
+#include "platform/graphics/graphics_screen.h"
 
 namespace kalmo {
 namespace {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "graphics_test_support.h"
-#include "platform/graphics_errors.h"
-#include "platform/graphics_kit.h"
-#include "platform/graphics_screen.h"
-#include "platform/pcx_codec.h"
+#include "platform/graphics/graphics_errors.h"
+#include "platform/graphics/graphics_kit.h"
+#include "platform/graphics/graphics_screen.h"
+#include "platform/graphics/pcx_codec.h"
 
 namespace kalmo {
 namespace {

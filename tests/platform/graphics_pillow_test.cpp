@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "graphics_test_support.h"
-#include "platform/graphics_kit.h"
-#include "platform/graphics_screen.h"
+#include "platform/graphics/graphics_kit.h"
+#include "platform/graphics/graphics_screen.h"
 
 namespace kalmo {
 namespace {

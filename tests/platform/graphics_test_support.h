@@ -12,9 +12,10 @@
 #include <string>
 
 #include "logging/error_file.h"
-#include "platform/graphics_kit.h"
-#include "platform/graphics_screen.h"
-#include "startup/config_file.h"
+#include "model/settings.h"
+#include "model/text_fields.h"
+#include "platform/graphics/graphics_kit.h"
+#include "platform/graphics/graphics_screen.h"
 
 namespace kalmo::testing {
 

@@ -1,6 +1,6 @@
 // The input queue, the toolkit's event reading and the mouse calls, with the
 // headless presenter where a presenter has to run.
-#include "platform/input_events.h"
+#include "platform/display/input_events.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,16 +9,16 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/clock.h"
-#include "platform/console.h"
-#include "platform/graphics_mouse.h"
-#include "platform/graphics_screen.h"
-#include "platform/key_codes.h"
-#include "platform/keyboard.h"
-#include "platform/presenter.h"
-#include "platform/teletype.h"
-#include "platform/text_screen.h"
-#include "platform/toolkit_input.h"
+#include "platform/display/console.h"
+#include "platform/display/key_codes.h"
+#include "platform/display/keyboard.h"
+#include "platform/display/presenter.h"
+#include "platform/display/teletype.h"
+#include "platform/display/text_screen.h"
+#include "platform/graphics/graphics_mouse.h"
+#include "platform/graphics/graphics_screen.h"
+#include "platform/menu/toolkit_input.h"
+#include "platform/os/clock.h"
 
 namespace kalmo::platform {
 namespace {

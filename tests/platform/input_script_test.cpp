@@ -1,14 +1,14 @@
-#include "platform/input_script.h"
+#include "platform/display/input_script.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/graphics_screen.h"
-#include "platform/input_events.h"
-#include "platform/key_codes.h"
-#include "platform/text_screen.h"
-#include "platform/text_video.h"
+#include "platform/display/input_events.h"
+#include "platform/display/key_codes.h"
+#include "platform/display/text_screen.h"
+#include "platform/graphics/graphics_screen.h"
+#include "platform/menu/text_video.h"
 
 namespace kalmo::platform {
 namespace {

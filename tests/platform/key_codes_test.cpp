@@ -1,4 +1,4 @@
-#include "platform/key_codes.h"
+#include "platform/display/key_codes.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/color_schemes.h"
-#include "platform/menu_toolkit.h"
-#include "platform/text_cells.h"
-#include "platform/toolkit_options.h"
+#include "platform/menu/color_schemes.h"
+#include "platform/menu/menu_toolkit.h"
+#include "platform/menu/text_cells.h"
+#include "platform/menu/toolkit_options.h"
 #include "toolkit_test_support.h"
 
 namespace kalmo {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/menu_toolkit.h"
+#include "platform/menu/menu_toolkit.h"
 
 namespace kalmo {
 namespace {

@@ -4,13 +4,13 @@
 
 #include <cstdlib>
 
-#include "platform/graphics_screen.h"
-#include "platform/input_events.h"
-#include "platform/presenter.h"
-#include "platform/screen_image.h"
-#include "platform/text_screen.h"
-#include "platform/text_video.h"
-#include "platform/toolkit_input.h"
+#include "platform/display/input_events.h"
+#include "platform/display/presenter.h"
+#include "platform/display/screen_image.h"
+#include "platform/display/text_screen.h"
+#include "platform/graphics/graphics_screen.h"
+#include "platform/menu/text_video.h"
+#include "platform/menu/toolkit_input.h"
 
 namespace kalmo::platform {
 namespace {

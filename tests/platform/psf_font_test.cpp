@@ -1,11 +1,11 @@
-#include "platform/psf_font.h"
+#include "platform/graphics/psf_font.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "platform/os/cp437.h"
 
 namespace kalmo::platform {
 namespace {
@@ -71,7 +71,7 @@ TEST(PsfFont, ConsoleFontsCoverCodePage437) {
 }  // namespace
 }  // namespace kalmo::platform
 
-#include "platform/builtin_fonts.h"
+#include "platform/graphics/builtin_fonts.h"
 
 namespace kalmo::platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/sdl_keys.h"
+#include "platform/display/sdl_keys.h"
 
 #include <SDL2/SDL_keyboard.h>
 #include <gtest/gtest.h>

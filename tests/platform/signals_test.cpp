@@ -1,4 +1,4 @@
-#include "platform/signals.h"
+#include "platform/os/signals.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,8 +9,8 @@
 #include "../support/log_fixture.h"
 #include "logging/error_file.h"
 #include "logging/fatal_exit.h"
-#include "platform/clock.h"
-#include "platform/keyboard.h"
+#include "platform/display/keyboard.h"
+#include "platform/os/clock.h"
 
 namespace kalmo::platform {
 namespace {

@@ -1,10 +1,10 @@
-#include "platform/terminal_keys.h"
+#include "platform/display/terminal_keys.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/key_codes.h"
+#include "platform/display/key_codes.h"
 
 namespace kalmo::platform {
 namespace {

@@ -1,15 +1,15 @@
 // The text screen through its text dump: the teletype of the console and
 // the direct screen writes.
-#include "platform/text_screen.h"
+#include "platform/display/text_screen.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/screen_image.h"
-#include "platform/teletype.h"
-#include "platform/text_video.h"
+#include "platform/display/screen_image.h"
+#include "platform/display/teletype.h"
+#include "platform/menu/text_video.h"
 
 namespace kalmo::platform {
 namespace {

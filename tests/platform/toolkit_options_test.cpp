@@ -1,4 +1,4 @@
-#include "platform/toolkit_options.h"
+#include "platform/menu/toolkit_options.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/color_schemes.h"
+#include "platform/menu/color_schemes.h"
 
 namespace kalmo {
 namespace {

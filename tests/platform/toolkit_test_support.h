@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/event.h"
-#include "platform/menu_events.h"
-#include "platform/text_cells.h"
-#include "platform/text_screen.h"
+#include "platform/display/event.h"
+#include "platform/display/text_screen.h"
+#include "platform/menu/menu_events.h"
+#include "platform/menu/text_cells.h"
 
 namespace kalmo::testing {
 

@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "../platform/fake_clock.h"
+#include "installation/config_file.h"
 #include "logging/error_file.h"
-#include "platform/modem_lines.h"
-#include "startup/config_file.h"
-#include "startup/options.h"
-#include "startup/tables.h"
+#include "model/options.h"
+#include "model/tables.h"
+#include "model/text_fields.h"
+#include "platform/devices/modem_lines.h"
+#include "startup/table_allocation.h"
 
 namespace kalmo {
 namespace {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "logging/error_file.h"
+#include "model/tables.h"
 #include "source_test_fixture.h"
-#include "startup/tables.h"
 
 namespace kalmo {
 namespace {

@@ -17,12 +17,14 @@
 #include <string>
 #include <vector>
 
+#include "installation/config_file.h"
 #include "logging/error_file.h"
 #include "logging/fatal_exit.h"
-#include "platform/memory.h"
+#include "model/tables.h"
+#include "model/text_fields.h"
+#include "platform/os/memory.h"
 #include "serial/port_operations.h"
-#include "startup/config_file.h"
-#include "startup/tables.h"
+#include "startup/table_allocation.h"
 
 extern char** environ;
 

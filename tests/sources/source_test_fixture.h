@@ -12,10 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "installation/config_file.h"
 #include "logging/error_file.h"
+#include "model/tables.h"
+#include "model/text_fields.h"
 #include "startup/command_line.h"
-#include "startup/config_file.h"
-#include "startup/tables.h"
+#include "startup/table_allocation.h"
 
 namespace kalmo::testing {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "logging/error_file.h"
+#include "model/tables.h"
 #include "source_test_fixture.h"
-#include "startup/tables.h"
 
 namespace kalmo {
 namespace {

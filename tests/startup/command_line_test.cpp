@@ -7,10 +7,10 @@
 
 #include "../support/konsole_mitschnitt.h"
 #include "../support/log_fixture.h"
+#include "installation/config_file.h"
 #include "logging/error_file.h"
-#include "startup/config_file.h"
-#include "startup/options.h"
-#include "startup/tables.h"
+#include "model/options.h"
+#include "model/tables.h"
 
 namespace kalmo {
 namespace {

@@ -1,4 +1,4 @@
-#include "startup/config_file.h"
+#include "installation/config_file.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include "../support/konsole_mitschnitt.h"
 #include "../support/log_fixture.h"
 #include "logging/error_file.h"
+#include "model/text_fields.h"
 
 namespace kalmo {
 namespace {

@@ -1,4 +1,4 @@
-#include "startup/definition_lists.h"
+#include "installation/definition_lists.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "../support/log_fixture.h"
+#include "installation/picture_menu.h"
 #include "logging/error_file.h"
-#include "platform/file_system.h"
-#include "startup/config_file.h"
-#include "startup/output_format.h"
-#include "startup/picture_menu.h"
-#include "startup/tables.h"
+#include "model/output_format.h"
+#include "model/settings.h"
+#include "model/tables.h"
+#include "model/text_fields.h"
+#include "platform/os/file_system.h"
 
 namespace kalmo {
 namespace {

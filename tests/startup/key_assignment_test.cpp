@@ -11,10 +11,10 @@
 #include "../platform/fake_clock.h"
 #include "../platform/toolkit_test_support.h"
 #include "../support/log_fixture.h"
-#include "platform/clock.h"
-#include "platform/keyboard.h"
-#include "startup/definition_lists.h"
-#include "startup/tables.h"
+#include "installation/definition_lists.h"
+#include "model/tables.h"
+#include "platform/display/keyboard.h"
+#include "platform/os/clock.h"
 
 namespace kalmo {
 namespace {

@@ -7,12 +7,12 @@
 
 #include "../platform/toolkit_test_support.h"
 #include "../support/log_fixture.h"
-#include "platform/input_events.h"
-#include "platform/menu_events.h"
-#include "platform/menu_toolkit.h"
-#include "platform/presenter.h"
-#include "platform/screen_image.h"
-#include "platform/text_screen.h"
+#include "platform/display/input_events.h"
+#include "platform/display/presenter.h"
+#include "platform/display/screen_image.h"
+#include "platform/display/text_screen.h"
+#include "platform/menu/menu_events.h"
+#include "platform/menu/menu_toolkit.h"
 #include "startup/main_menu.h"
 
 namespace kalmo {

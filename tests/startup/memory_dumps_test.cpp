@@ -10,10 +10,11 @@
 #include <string>
 
 #include "logging/error_file.h"
-#include "platform/console.h"
-#include "platform/keyboard.h"
-#include "platform/menu_toolkit.h"
-#include "startup/tables.h"
+#include "model/tables.h"
+#include "platform/display/console.h"
+#include "platform/display/keyboard.h"
+#include "platform/menu/menu_toolkit.h"
+#include "startup/table_allocation.h"
 
 namespace kalmo {
 namespace {

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/menu_toolkit.h"
-#include "startup/picture_menu.h"
+#include "installation/picture_menu.h"
+#include "platform/menu/menu_toolkit.h"
+#include "platform/os/cp437.h"
 
 namespace kalmo {
 namespace {

@@ -1,4 +1,4 @@
-#include "startup/tables.h"
+#include "model/tables.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,9 @@
 
 #include "../support/log_fixture.h"
 #include "logging/error_file.h"
-#include "platform/memory.h"
-#include "startup/options.h"
+#include "model/options.h"
+#include "platform/os/memory.h"
+#include "startup/table_allocation.h"
 
 namespace kalmo {
 namespace {

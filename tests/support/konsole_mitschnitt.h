@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/console.h"
+#include "platform/display/console.h"
 
 namespace kalmo::testhilfe {
 

@@ -5,11 +5,13 @@
 #include <climits>
 #include <cstdio>
 
-#include "cycle/time_functions.h"
+#include "installation/config_file.h"
 #include "logging/error_file.h"
-#include "startup/config_file.h"
-#include "startup/options.h"
-#include "startup/tables.h"
+#include "model/options.h"
+#include "model/tables.h"
+#include "model/time_functions.h"
+#include "startup/exit_steps.h"
+#include "startup/table_allocation.h"
 
 namespace kalmo::testhilfe {
 
@@ -20,6 +22,7 @@ void ImTempVerzeichnis::SetUp() {
   vorher_ = ::getcwd(puffer, sizeof puffer) ? puffer : "/";
   ASSERT_EQ(::chdir(dir_.Pfad().c_str()), 0);
   CnfVoreinstellungen();
+  EndeSchritteAnmelden();
   Flag = 0;
   kalmo::Test = TEST_MAUS;
   Zeit();

@@ -14,7 +14,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/cp437.h"
+#include "platform/os/cp437.h"
 
 namespace kalmo::testhilfe {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/graphics_screen.h"
+#include "platform/graphics/graphics_screen.h"
 
 namespace demo {
 namespace {

@@ -11,8 +11,8 @@
 
 #include "drawing.h"
 #include "plant.h"
-#include "platform/graphics_kit.h"
-#include "platform/graphics_screen.h"
+#include "platform/graphics/graphics_kit.h"
+#include "platform/graphics/graphics_screen.h"
 
 namespace {
 

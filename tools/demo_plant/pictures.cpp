@@ -5,7 +5,7 @@
 
 #include "drawing.h"
 #include "plant.h"
-#include "platform/graphics_kit.h"
+#include "platform/graphics/graphics_kit.h"
 
 namespace demo {
 namespace {

@@ -26,7 +26,7 @@
 #include <ctime>
 #include <string>
 
-#include "platform/dos_path.h"
+#include "platform/os/dos_path.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include <set>
 #include <string>
 
-#include "platform/serial_device.h"
+#include "platform/devices/serial_device.h"
 
 namespace {
 

@@ -15,16 +15,16 @@
 #include <string>
 
 #include "logging/fatal_exit.h"
-#include "platform/console.h"
-#include "platform/dos_path.h"
-#include "platform/graphics_mode.h"
-#include "platform/graphics_mouse.h"
-#include "platform/graphics_screen.h"
-#include "platform/keyboard.h"
-#include "platform/presenter.h"
-#include "platform/signals.h"
-#include "platform/text_video.h"
-#include "platform/toolkit_input.h"
+#include "platform/display/console.h"
+#include "platform/display/keyboard.h"
+#include "platform/display/presenter.h"
+#include "platform/graphics/graphics_mode.h"
+#include "platform/graphics/graphics_mouse.h"
+#include "platform/graphics/graphics_screen.h"
+#include "platform/menu/text_video.h"
+#include "platform/menu/toolkit_input.h"
+#include "platform/os/dos_path.h"
+#include "platform/os/signals.h"
 
 namespace {
 

@@ -1,0 +1,51 @@
+#include "model/snapshot.h"
+
+#include <vector>
+
+#include "model/time_functions.h"
+
+namespace kalmo {
+namespace {
+
+std::vector<Ausgabe*>& Ausgaben() {
+  static std::vector<Ausgabe*> ausgaben;
+  return ausgaben;
+}
+
+uint64_t zyklus = 0;
+
+}  // namespace
+
+void AusgabeAnmelden(Ausgabe* ausgabe) {
+  if (ausgabe) Ausgaben().push_back(ausgabe);
+}
+
+bool AusgabenAngemeldet() {
+  return !Ausgaben().empty();
+}
+
+Momentaufnahme AktuellerStand(uint16_t bild) {
+  Momentaufnahme m{};
+  m.zyklus = zyklus;
+  m.zeit_ms = ZeitHeuteMs;
+  m.bild = bild;
+  for (int k = 0; k < MAX_KANAELE; ++k) {
+    if (Werte[k]) m.kanaele[k] = {Werte[k]->Wert, Werte[k]->Status};
+  }
+  return m;
+}
+
+void MomentaufnahmeVerteilen(uint16_t bild) {
+  ++zyklus;
+  if (Ausgaben().empty()) return;
+  auto m = std::make_shared<const Momentaufnahme>(AktuellerStand(bild));
+  for (Ausgabe* a : Ausgaben()) a->Uebernehmen(m);
+}
+
+void AusgabenBeenden(std::chrono::milliseconds frist) {
+  std::vector<Ausgabe*> ausgaben;
+  ausgaben.swap(Ausgaben());
+  for (Ausgabe* a : ausgaben) a->Beenden(frist);
+}
+
+}  // namespace kalmo
