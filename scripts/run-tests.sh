@@ -4,7 +4,8 @@
 # briefly on its committed corpus so that an input that once crashed a reader shows again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/install-deps.sh
+# The real peers of the tests: a terminal, a browser, a broker.
+./scripts/install-deps.sh tmux chromium mosquitto mosquitto-clients
 jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"

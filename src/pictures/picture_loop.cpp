@@ -13,6 +13,7 @@
 #include "pictures/mouse_pointer.h"
 #include "pictures/picture_choice.h"
 #include "pictures/picture_display.h"
+#include "pictures/picture_overlay.h"
 #include "pictures/sequence_control.h"
 #include "platform/display/event.h"
 #include "platform/graphics/graphics_kit.h"
@@ -130,6 +131,7 @@ void BilderSteuern(uint16_t n) {
 
   EVENT e{};
   InfoZeile info;
+  BildUeberlagerung* ansicht = nullptr;  // a view open over the picture
   int r = 0;
   while (!IstTaste(e, T_ESC) && gezeigt == 1) {
     // A pass that ends in the cycle pause is paced by it; waiting for input
@@ -141,7 +143,28 @@ void BilderSteuern(uint16_t n) {
       UtlEvent(&e);
     }
 
-    if (IstBild(n)) {
+    // An open view takes every event but the end of the program; the event
+    // is spent there, so ESC closes the view and not the phase.
+    if (ansicht && !IstTaste(e, T_ALT_X)) {
+      if (e.wArt != EVT_KEIN && !ansicht->Ereignis(e)) {
+        ansicht = nullptr;
+        info.auf_schirm = false;
+        gezeigt = BildAufschalten(n);
+        if (!gezeigt) break;
+      }
+      e = EVENT{};
+    } else if (e.wArt == EVT_TASTE && IstBild(n) && ifBildTaste(e.wTaste) >= MAX_FILES) {
+      // A key that calls a picture stays the picture's key.
+      if (BildUeberlagerung* neu = UeberlagerungZurTaste(e.wTaste)) {
+        if (info.auf_schirm) info.Zeichnen();
+        info.auf_schirm = false;
+        ansicht = neu;
+        ansicht->Oeffnen(n);
+        e = EVENT{};
+      }
+    }
+
+    if (IstBild(n) && !ansicht) {
       const int k = MausKanal(n);
       if (k >= 0 && k < MAX_KANAELE && !info.auf_schirm) {
         info.kanal = k;
@@ -229,6 +252,7 @@ void BilderSteuern(uint16_t n) {
       if (Test & TEST_T9) printz(kModul, __LINE__, "Die Ablaufsteuerung liefert das Bild: %d\n", p);
       if (p != -1) {
         info.auf_schirm = false;
+        ansicht = nullptr;  // the sequence's switch closes a view
         n = static_cast<uint16_t>(p);
         gezeigt = BildAufschalten(n);
         if (Flag & FLAG_B) {
@@ -241,13 +265,15 @@ void BilderSteuern(uint16_t n) {
 
     r = 0;
     if (IstBild(n)) {
-      r = Kalmo(n, ERFASSEN | AUSGEBEN);
+      r = Kalmo(n, ansicht ? ERFASSEN : ERFASSEN | AUSGEBEN);
       if (r != 0) break;
+      if (ansicht) ansicht->NachZyklus();
     }
 
     // The coordinate editor: by Einfg, and by both buttons while the mouse is used.
     if (EditorGewuenscht(n, IstTaste(e, T_EINFG)) && !EditorLauf(n, &info, &gezeigt, &r)) break;
-    if (EditorGewuenscht(n, BeideKnoepfe()) && !EditorLauf(n, &info, &gezeigt, &r)) break;
+    if (!ansicht && EditorGewuenscht(n, BeideKnoepfe()) && !EditorLauf(n, &info, &gezeigt, &r))
+      break;
   }
 
   BildEnde();

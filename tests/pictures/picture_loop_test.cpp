@@ -13,6 +13,7 @@
 #include "../platform/graphics_test_support.h"
 #include "model/status_bits.h"
 #include "picture_phase_fixture.h"
+#include "pictures/picture_overlay.h"
 #include "platform/display/text_screen.h"
 #include "platform/menu/text_video.h"
 
@@ -172,6 +173,51 @@ TEST_F(KleineAnlage, HelpPicturesPageRoundAndTheirEscapeKeepsThePhase) {
   EXPECT_NE(std::string::npos, Log().find("Das Bild 2  mit dem Filename 'Help3.pcx'"));
   EXPECT_NE(std::string::npos, Log().find("Das Bild 9  mit dem Filename 'Help10.pcx'"));
   EXPECT_FALSE(platform::GrafikModusAktiv()) << "the second Esc ended the phase";
+}
+
+// A view over the picture that fills the screen with one colour and notes
+// what it was given.
+class FarbAnsicht : public BildUeberlagerung {
+ public:
+  void Oeffnen(uint16_t bild) override {
+    geoeffnet.push_back(bild);
+    setzefarbe(9);
+    rechteck_voll(0, 0, maxbreite(), maxhoehe());
+  }
+  bool Ereignis(const EVENT& e) override {
+    if (e.wArt == EVT_TASTE) tasten.push_back(e.wTaste);
+    return !(e.wArt == EVT_TASTE && e.wTaste == T_ESC);
+  }
+  void NachZyklus() override { ++zyklen; }
+  std::vector<uint16_t> geoeffnet;
+  std::vector<uint16_t> tasten;
+  int zyklen = 0;
+};
+
+TEST_F(KleineAnlage, AViewOverThePictureTakesTheKeysUntilItsEscapeAndTheCycleGoesOn) {
+  FarbAnsicht ansicht;
+  UeberlagerungAnmelden(T_F6, &ansicht);
+  // F6 opens the view; b (a picture key) and PgUp go to the view; its Esc
+  // shows picture 0 again, the second Esc ends the phase.
+  std::string s = "wait 200\nkey F6\nwait 2500\nscreenshot s0.png\nkey b\nkey PgUp\n";
+  s += "wait 300\nscreenshot s1.png\nkey Esc\nwait 1500\nscreenshot s2.png\nkey Esc\n";
+  std::vector<int> farben = Lauf({"TREIBER=KLEIN.GTR", "-t10"}, 0, s, 3);
+  UeberlagerungenVergessen();
+  EXPECT_EQ((std::vector<int>{9, 9, 1}), farben);
+  EXPECT_EQ((std::vector<uint16_t>{0}), ansicht.geoeffnet);
+  EXPECT_EQ((std::vector<uint16_t>{'b', T_BILD_AUF, T_ESC}), ansicht.tasten);
+  EXPECT_GE(ansicht.zyklen, 2) << "cycles went on while the view was open";
+  EXPECT_FALSE(platform::GrafikModusAktiv()) << "the second Esc ended the phase";
+}
+
+TEST_F(KleineAnlage, APictureKeyStaysThePicturesKeyWhenAViewWantsIt) {
+  FarbAnsicht ansicht;
+  UeberlagerungAnmelden('b', &ansicht);
+  std::vector<int> farben =
+      Lauf({"TREIBER=KLEIN.GTR", "-t10"}, 0, "key b\nwait 1500\nscreenshot s0.png\nkey Esc\n", 1);
+  UeberlagerungenVergessen();
+  EXPECT_EQ((std::vector<int>{2}), farben);
+  EXPECT_TRUE(ansicht.geoeffnet.empty());
 }
 
 TEST_F(KleineAnlage, F2TwiceWritesBothBlockFormsOfTheStateProtocol) {

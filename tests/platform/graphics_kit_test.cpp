@@ -378,3 +378,61 @@ TEST(GraphicsGolden, TextSceneMatchesTheStoredPicture) {
 
 }  // namespace
 }  // namespace kalmo
+
+namespace kalmo {
+namespace {
+
+std::string LeereZeilen(int n) {
+  std::string z;
+  for (int i = 0; i < n; ++i) z += "................\n";
+  return z;
+}
+
+class GraphicsShapes : public ::testing::Test {
+ protected:
+  void SetUp() override { testing::TreiberInstallieren(16, 16, 256, 8); }
+  // The screen as rows of '.' (colour 0) and '#' (anything else), row 0 the top.
+  static std::string Bild() {
+    const platform::GrafikBildschirm& s = platform::GrafikSchirm();
+    std::string b;
+    for (int z = 0; z < s.hoehe; ++z) {
+      for (int x = 0; x < s.breite; ++x) b += s.pixel[z * s.breite + x] ? '#' : '.';
+      b += '\n';
+    }
+    return b;
+  }
+  testing::ArbeitsOrdner ordner_;
+};
+
+TEST_F(GraphicsShapes, LinesRunBetweenBothEndsInEitherCoordinateSystem) {
+  setzefarbe(3);
+  linie(0, 0, 3, 0);      // system 0: the bottom row
+  linie(15, 15, 12, 12);  // a diagonal from the top right corner, drawn backwards
+  setzekoordinatensystem(1);
+  linie(6, 0, 6, 2);  // system 1: from the top down
+  EXPECT_EQ(Bild(),
+            "......#........#\n"
+            "......#.......#.\n"
+            "......#......#..\n"
+            "............#...\n" +
+                LeereZeilen(11) + "####............\n");
+  EXPECT_EQ(platform::GrafikSchirm().pixel[15], 3);
+}
+
+TEST_F(GraphicsShapes, FilledRectanglesAreClippedToTheScreen) {
+  setzefarbe(5);
+  rechteck_voll(14, 1, 40, -3);  // system 0: rows 6 and 7 from the top, past the right edge
+  rechteck_voll(2, 14, 0, 13);   // corners in any order
+  EXPECT_EQ(Bild(),
+            "................\n"
+            "###.............\n"
+            "###.............\n" +
+                LeereZeilen(11) +
+                "..............##\n"
+                "..............##\n");
+  rechteck_voll(100, 100, 200, 200);  // wholly outside: nothing
+  EXPECT_EQ(platform::GrafikSchirm().pixel[0], 0);
+}
+
+}  // namespace
+}  // namespace kalmo

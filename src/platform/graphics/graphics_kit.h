@@ -31,6 +31,10 @@ int fehlerrueckgabe();
 void fehlerruecksetzen();
 
 void setzefarbe(int farbe);
+// A line and a filled rectangle (any two corners) in the drawing colour, in
+// the current coordinate system, clipped to the screen.
+void linie(int x1, int y1, int x2, int y2);
+void rechteck_voll(int x1, int y1, int x2, int y2);
 void setzekoordinatensystem(int system);
 // Text is clipped to this rectangle (current coordinates, any two corners).
 void setzezeichenbereich(int x1, int y1, int x2, int y2);
