@@ -13,6 +13,8 @@ std::vector<Ausgabe*>& Ausgaben() {
 }
 
 uint64_t zyklus = 0;
+std::vector<AlarmUebergang> offene_uebergaenge;
+AlarmListeZeiger alarmliste;
 
 }  // namespace
 
@@ -29,6 +31,7 @@ Momentaufnahme AktuellerStand(uint16_t bild) {
   m.zyklus = zyklus;
   m.zeit_ms = ZeitHeuteMs;
   m.bild = bild;
+  m.alarmliste = alarmliste;
   for (int k = 0; k < MAX_KANAELE; ++k) {
     if (Werte[k]) m.kanaele[k] = {Werte[k]->Wert, Werte[k]->Status};
   }
@@ -37,15 +40,30 @@ Momentaufnahme AktuellerStand(uint16_t bild) {
 
 void MomentaufnahmeVerteilen(uint16_t bild) {
   ++zyklus;
-  if (Ausgaben().empty()) return;
-  auto m = std::make_shared<const Momentaufnahme>(AktuellerStand(bild));
+  if (Ausgaben().empty()) {
+    offene_uebergaenge.clear();
+    return;
+  }
+  auto neu = std::make_shared<Momentaufnahme>(AktuellerStand(bild));
+  neu->alarm_uebergaenge.swap(offene_uebergaenge);
+  MomentaufnahmeZeiger m = std::move(neu);
   for (Ausgabe* a : Ausgaben()) a->Uebernehmen(m);
+}
+
+void AlarmUebergangMelden(const AlarmUebergang& u) {
+  offene_uebergaenge.push_back(u);
+}
+
+void AlarmlisteSetzen(AlarmListeZeiger liste) {
+  alarmliste = std::move(liste);
 }
 
 void AusgabenBeenden(std::chrono::milliseconds frist) {
   std::vector<Ausgabe*> ausgaben;
   ausgaben.swap(Ausgaben());
   for (Ausgabe* a : ausgaben) a->Beenden(frist);
+  offene_uebergaenge.clear();
+  alarmliste.reset();
 }
 
 }  // namespace kalmo

@@ -8,7 +8,9 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "model/alarm_types.h"
 #include "model/tables.h"
 
 namespace kalmo {
@@ -23,6 +25,8 @@ struct Momentaufnahme {
   int64_t zeit_ms;  // the cycle's time stamp, ms since 1970 (UTC)
   uint16_t bild;    // the picture shown (KEIN_BILD ... as the picture loop counts)
   std::array<KanalStand, MAX_KANAELE> kanaele;
+  std::vector<AlarmUebergang> alarm_uebergaenge;  // this cycle's, in order
+  AlarmListeZeiger alarmliste;                    // null while alarms are off
 };
 
 using MomentaufnahmeZeiger = std::shared_ptr<const Momentaufnahme>;
@@ -47,6 +51,11 @@ bool AusgabenAngemeldet();
 void MomentaufnahmeVerteilen(uint16_t bild);
 // The snapshot of the tables as they are now (for an output's first state).
 Momentaufnahme AktuellerStand(uint16_t bild);
+// The alarm evaluation reports a transition of this cycle; the next snapshot
+// carries it (and only that one).
+void AlarmUebergangMelden(const AlarmUebergang& u);
+// The alarm list every later snapshot carries, until it is set again.
+void AlarmlisteSetzen(AlarmListeZeiger liste);
 // Ends every registered output (each within frist) and forgets them.
 void AusgabenBeenden(std::chrono::milliseconds frist);
 

@@ -67,5 +67,39 @@ TEST_F(Momentaufnahmen, TheEndEndsEveryOutputOnceAndForgetsThem) {
   EXPECT_TRUE(a.erhalten.empty());
 }
 
+TEST_F(Momentaufnahmen, AnAlarmTransitionTravelsInTheNextSnapshotOnlyAndTheListStays) {
+  Sammler a;
+  AusgabeAnmelden(&a);
+  auto liste = std::make_shared<const AlarmListe>(
+      AlarmListe{{5, AlarmPrioritaet::Hoch, AlarmZustand::Unquittiert, false, 1000, 42.0f}});
+  AlarmlisteSetzen(liste);
+  AlarmUebergangMelden(
+      {1000, 5, AlarmEreignis::Kam, AlarmPrioritaet::Hoch, AlarmZustand::Unquittiert, 42.0f});
+  AlarmUebergangMelden(
+      {1000, 6, AlarmEreignis::Ging, AlarmPrioritaet::Niedrig, AlarmZustand::Normal, 1.0f});
+  MomentaufnahmeVerteilen(1);
+  MomentaufnahmeVerteilen(1);
+
+  ASSERT_EQ(a.erhalten.size(), 2u);
+  ASSERT_EQ(a.erhalten[0]->alarm_uebergaenge.size(), 2u);
+  EXPECT_EQ(a.erhalten[0]->alarm_uebergaenge[0].kanal, 5);
+  EXPECT_EQ(a.erhalten[0]->alarm_uebergaenge[1].ereignis, AlarmEreignis::Ging);
+  EXPECT_TRUE(a.erhalten[1]->alarm_uebergaenge.empty());
+  EXPECT_EQ(a.erhalten[0]->alarmliste, liste);
+  EXPECT_EQ(a.erhalten[1]->alarmliste, liste);
+}
+
+TEST_F(Momentaufnahmen, TransitionsOfCyclesWithoutOutputsAreNotKeptForLater) {
+  AlarmUebergangMelden(
+      {1, 2, AlarmEreignis::Kam, AlarmPrioritaet::Hoch, AlarmZustand::Unquittiert, 0.0f});
+  MomentaufnahmeVerteilen(1);
+  Sammler a;
+  AusgabeAnmelden(&a);
+  MomentaufnahmeVerteilen(1);
+  ASSERT_EQ(a.erhalten.size(), 1u);
+  EXPECT_TRUE(a.erhalten[0]->alarm_uebergaenge.empty());
+  EXPECT_EQ(a.erhalten[0]->alarmliste, nullptr);
+}
+
 }  // namespace
 }  // namespace kalmo
