@@ -11,6 +11,7 @@ namespace {
 
 constexpr size_t kKopf = 128;
 constexpr size_t kPaletteEnde = 769;  // 0x0C and 256 RGB triples
+constexpr size_t kLaufMax = 64;       // a run's count has six bits
 
 int Wort(const uint8_t* d, size_t i) {
   return d[i] | (d[i + 1] << 8);
@@ -137,8 +138,8 @@ int PcxDekodieren(const uint8_t* d, size_t n, PcxBild* bild, PcxZeilenZiel ziel,
   *bild = b;
   const size_t ende = b.bits == 8 ? n - kPaletteEnde : n;
   const int l = b.ebenen * b.zeilen_bytes;
-  // Slack after the line lets short runs be filled eight bytes at a time.
-  std::vector<uint8_t> zeile(static_cast<size_t>(l) + 64);
+  // Slack after the line takes the store of a whole run at its end.
+  std::vector<uint8_t> zeile(static_cast<size_t>(l) + kLaufMax);
   std::vector<uint8_t> pixel(b.bits == 8 ? 0 : static_cast<size_t>(b.breite) + 8);
   size_t pos = kKopf;
   int lauf = 0;  // the part of a run that belongs to the next line
@@ -155,28 +156,15 @@ int PcxDekodieren(const uint8_t* d, size_t n, PcxBild* bild, PcxZeilenZiel ziel,
         z[i++] = d[pos++];
         continue;
       }
-      // Literal bytes in a row (noise, text, 1-bit detail) are copied at once.
-      if (l - i >= 2 && d[pos] < 0xC0 && d[pos + 1] < 0xC0) {
-        const size_t rest = std::min(ende - pos, static_cast<size_t>(l - i));
-        size_t k = 2;
-        while (k < rest && d[pos + k] < 0xC0) ++k;
-        std::memcpy(z + i, d + pos, k);
-        pos += k;
-        i += static_cast<int>(k);
-        lauf = 0;
-        continue;
-      }
-      // A literal byte is a run of one: no branch on the kind of token, and
-      // runs of up to eight bytes are one store.
+      // A literal byte is a run of one, and every run (at most 63 bytes) is
+      // one store of 64: no branch on the kind or the length of a token.
       const uint8_t c = d[pos];
       const bool ist_lauf = c >= 0xC0;
       const int n = ist_lauf ? (c & 0x3F) : 1;
       const uint8_t v = ist_lauf ? d[pos + 1] : c;
       pos += ist_lauf ? 2 : 1;
       const int hier = std::min(n, l - i);
-      const uint64_t acht = uint64_t{0x0101010101010101} * v;
-      std::memcpy(z + i, &acht, 8);
-      for (int k = 8; k < hier; k += 8) std::memcpy(z + i + k, &acht, 8);
+      std::memset(z + i, v, kLaufMax);
       i += hier;
       lauf = n - hier;
       wert = v;
