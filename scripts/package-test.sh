@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# The Debian package of a build tree: builds it with cpack, checks its
+# dependencies, unpacks it into a temporary root (dpkg-deb -x) and runs the
+# unpacked programs there: kalmo --version, every program's --help, and a
+# short headless run of the demo through kalmo-demo. lintian must find no
+# error in it. Called by ctest with the build tree and the project's version.
+set -euo pipefail
+build=$(cd "$1" && pwd)
+version=$2
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/kalmo-paket.XXXXXX")
+trap 'rm -rf "$tmp"' EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+if ! cpack --config "$build/CPackConfig.cmake" -G DEB -B "$tmp/paket" >"$tmp/cpack.log" 2>&1; then
+  cat "$tmp/cpack.log" >&2
+  fail "cpack"
+fi
+deb=$(echo "$tmp"/paket/kalmo_"$version"_*.deb)
+[ -f "$deb" ] || fail "no package kalmo_${version}_*.deb in: $(ls "$tmp/paket")"
+
+root=$tmp/wurzel
+dpkg-deb -x "$deb" "$root"
+bin=$root/usr/bin
+for f in kalmo kalmo-demo kalmo-sim kalmo-piezo-emulator kalmo-demo-plant \
+         share/kalmo/demo/DefBild.kal share/man/man1/kalmo.1.gz \
+         share/doc/kalmo/examples/Kalmo.ini lib/systemd/system/kalmo@.service; do
+  case $f in
+    */*) [ -e "$root/usr/$f" ] || fail "missing /usr/$f" ;;
+    *) [ -x "$bin/$f" ] || fail "missing /usr/bin/$f" ;;
+  esac
+done
+grep -qx "ExecStart=/usr/bin/kalmo \$KALMO_OPTIONEN" "$root/usr/lib/systemd/system/kalmo@.service" ||
+  fail "the unit does not start /usr/bin/kalmo"
+
+# The dependencies come from the shared libraries the programs link: the
+# package of every library a program needs is among them.
+depends=$(dpkg-deb -f "$deb" Depends)
+pakete=$(sed 's/ *([^)]*)//g; s/ *[,|] */\n/g' <<<"$depends")
+bibliotheken=$(ldconfig -p)
+for program in "$bin"/kalmo*; do
+  file -b "$program" | grep -q '^ELF' || continue
+  for lib in $(objdump -p "$program" | awk '$1 == "NEEDED" { print $2 }'); do
+    pfad=$(awk -v l="$lib" '$1 == l && /x86-64|64bit/ { print $NF }' <<<"$bibliotheken" | head -n1)
+    paket=""
+    for p in "$pfad" "$(readlink -f "$pfad")"; do
+      [ -n "$paket" ] || paket=$(dpkg -S "$p" 2>/dev/null | sed -n '1s/:.*//p') || true
+    done
+    [ -n "$paket" ] || fail "no package holds $lib ($pfad), needed by $(basename "$program")"
+    grep -qxF "$paket" <<<"$pakete" ||
+      fail "$(basename "$program") needs $lib of $paket, which Depends lacks: $depends"
+  done
+done
+
+cd "$tmp"
+out=$("$bin/kalmo" --version)
+[[ $out == "kalmo $version (Commit "* ]] || fail "kalmo --version said: $out"
+for program in "$bin"/kalmo*; do
+  "$program" --help >"$tmp/hilfe.txt" || fail "$(basename "$program") --help failed"
+  [ -s "$tmp/hilfe.txt" ] || fail "$(basename "$program") --help printed nothing"
+done
+[ -z "$(ls -A "$tmp" | grep -v -x -e paket -e wurzel -e cpack.log -e hilfe.txt)" ] ||
+  fail "--help or --version left files behind: $(ls "$tmp")"
+
+# The demo, copied into a fresh home and run headless with -b (picture
+# switches logged): into the first picture and back, then the end from the menu.
+printf 'waittext ins Men\nkey 1\nwait 1500\nkey Esc\nwaittext Anzeigen\nkey F3\n' >"$tmp/demo.skript"
+status=0
+HOME=$tmp/home KALMO_DISPLAY=headless KALMO_PRN= KALMO_SCRIPT=$tmp/demo.skript LC_ALL=C.UTF-8 \
+  XDG_DATA_HOME= XDG_CONFIG_HOME=$tmp/home/.config \
+  timeout 60 "$bin/kalmo-demo" -- -b >"$tmp/demo.txt" 2>&1 </dev/null || status=$?
+demo=$tmp/home/.local/share/kalmo/demo
+[ "$status" = 0 ] || { cat "$tmp/demo.txt" >&2; fail "the demo run ended with $status"; }
+[ -f "$demo/Fehler.kal" ] || fail "the demo run wrote no Fehler.kal in $demo"
+log=$(iconv -f CP437 -t UTF-8 "$demo/Fehler.kal")
+grep -q "Fehler- File End" <<<"$log" || fail "Fehler.kal has no end line: $log"
+grep -q "Es wurde das Bild:    0  aufgeschaltet" <<<"$log" || fail "no picture was shown: $log"
+if grep -q "ppexit" <<<"$log"; then fail "the demo run ended with an error: $log"; fi
+
+if command -v lintian >/dev/null; then
+  lintian --fail-on error --suppress-tags-from-file /dev/null "$deb" >"$tmp/lintian.txt" 2>&1 ||
+    { cat "$tmp/lintian.txt" >&2; fail "lintian found errors"; }
+  cat "$tmp/lintian.txt"
+else
+  echo "lintian is not installed: the package's lint check was skipped"
+fi
+echo "package $(basename "$deb") ok"
