@@ -93,5 +93,6 @@ include(CPack)
 
 # Builds the package from this build tree, unpacks it and runs it.
 add_test(NAME Package.DebianPackageRunsFromAnUnpackedTree
-         COMMAND ${CMAKE_SOURCE_DIR}/scripts/package-test.sh ${CMAKE_BINARY_DIR} ${PROJECT_VERSION})
+         COMMAND ${CMAKE_SOURCE_DIR}/scripts/package-test.sh ${CMAKE_BINARY_DIR} ${PROJECT_VERSION}
+                 ${CMAKE_CPACK_COMMAND})
 set_tests_properties(Package.DebianPackageRunsFromAnUnpackedTree PROPERTIES TIMEOUT 300)

@@ -3,10 +3,12 @@
 # dependencies, unpacks it into a temporary root (dpkg-deb -x) and runs the
 # unpacked programs there: kalmo --version, every program's --help, and a
 # short headless run of the demo through kalmo-demo. lintian must find no
-# error in it. Called by ctest with the build tree and the project's version.
+# error in it. Called by ctest with the build tree, the project's version and
+# the cpack to use.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 version=$2
+cpack=${3:-cpack}
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/kalmo-paket.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
 fail() {
@@ -14,7 +16,7 @@ fail() {
   exit 1
 }
 
-if ! cpack --config "$build/CPackConfig.cmake" -G DEB -B "$tmp/paket" >"$tmp/cpack.log" 2>&1; then
+if ! "$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$tmp/paket" >"$tmp/cpack.log" 2>&1; then
   cat "$tmp/cpack.log" >&2
   fail "cpack"
 fi
@@ -32,8 +34,17 @@ for f in kalmo kalmo-demo kalmo-sim kalmo-piezo-emulator kalmo-demo-plant \
     *) [ -x "$bin/$f" ] || fail "missing /usr/bin/$f" ;;
   esac
 done
-grep -qx "ExecStart=/usr/bin/kalmo \$KALMO_OPTIONEN" "$root/usr/lib/systemd/system/kalmo@.service" ||
-  fail "the unit does not start /usr/bin/kalmo"
+unit=$root/usr/lib/systemd/system/kalmo@.service
+grep -qx "ExecStart=/usr/bin/kalmo \$KALMO_OPTIONEN" "$unit" || fail "the unit does not start /usr/bin/kalmo"
+# systemd reads the unit without a complaint (with the program where it lies here).
+if command -v systemd-analyze >/dev/null; then
+  mkdir "$tmp/units"
+  sed "s|^ExecStart=/usr/bin/kalmo|ExecStart=$bin/kalmo|" "$unit" >"$tmp/units/kalmo@.service"
+  meldung=$(systemd-analyze verify --man=no "$tmp/units/kalmo@.service" 2>&1) ||
+    fail "systemd-analyze verify: $meldung"
+  [ -z "$meldung" ] || fail "systemd-analyze verify: $meldung"
+  rm -r "$tmp/units"
+fi
 
 # The dependencies come from the shared libraries the programs link: the
 # package of every library a program needs is among them.
@@ -78,6 +89,24 @@ log=$(iconv -f CP437 -t UTF-8 "$demo/Fehler.kal")
 grep -q "Fehler- File End" <<<"$log" || fail "Fehler.kal has no end line: $log"
 grep -q "Es wurde das Bild:    0  aufgeschaltet" <<<"$log" || fail "no picture was shown: $log"
 if grep -q "ppexit" <<<"$log"; then fail "the demo run ended with an error: $log"; fi
+grep -q "kalmo-demo: demo installation copied to $demo" "$tmp/demo.txt" ||
+  fail "kalmo-demo did not say where the demo went: $(cat "$tmp/demo.txt")"
+
+# A second run uses the copy that is there (with the user's changes), and
+# takes a folder of its own when one is named; a wrong word is refused.
+echo "# meins" >>"$demo/AbLauf.Kal"
+printf 'waittext ins Men\nkey F3\n' >"$tmp/ende.skript"
+for ziel in "" "$tmp/zweite"; do
+  HOME=$tmp/home KALMO_DISPLAY=headless KALMO_PRN= KALMO_SCRIPT=$tmp/ende.skript XDG_DATA_HOME= \
+    XDG_CONFIG_HOME=$tmp/home/.config timeout 60 "$bin/kalmo-demo" $ziel >"$tmp/demo.txt" 2>&1 \
+    </dev/null || fail "kalmo-demo $ziel: $(cat "$tmp/demo.txt")"
+done
+grep -q "# meins" "$demo/AbLauf.Kal" || fail "the second run copied the demo again"
+grep -q "copied" "$tmp/demo.txt" || fail "no copy into a named folder"
+cmp -s "$root/usr/share/kalmo/demo/DefKKS.kal" "$tmp/zweite/DefKKS.kal" || fail "no demo in $tmp/zweite"
+status=0
+"$bin/kalmo-demo" --bunt 2>/dev/null || status=$?
+[ "$status" = 2 ] || fail "kalmo-demo --bunt ended with $status, not 2"
 
 if command -v lintian >/dev/null; then
   lintian --fail-on error --suppress-tags-from-file /dev/null "$deb" >"$tmp/lintian.txt" 2>&1 ||

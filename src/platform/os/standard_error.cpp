@@ -8,9 +8,16 @@
 #include "platform/os/cp437.h"
 
 namespace kalmo::platform {
+namespace {
+
+// Taken before main: the start-up turns the words of the command line,
+// the program's path among them, into capitals in place.
+const std::string kProgrammName = program_invocation_short_name;
+
+}  // namespace
 
 void FehlerzeileSchreiben(std::string_view cp437) {
-  std::string zeile = program_invocation_short_name;
+  std::string zeile = kProgrammName;
   zeile += ": ";
   zeile += Cp437ZuLocale(cp437);
   zeile += '\n';
