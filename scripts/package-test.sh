@@ -108,6 +108,40 @@ status=0
 "$bin/kalmo-demo" --bunt 2>/dev/null || status=$?
 [ "$status" = 2 ] || fail "kalmo-demo --bunt ended with $status, not 2"
 
+# A station as the unit runs it: its environment and its words, in a copy of
+# the demo as its state directory; SIGTERM (systemctl stop) ends it in order.
+station=$tmp/state/kalmo/station
+mkdir -p "$station"
+cp -R "$root/usr/share/kalmo/demo/." "$station/"
+(
+  unset DISPLAY WAYLAND_DISPLAY KALMO_SCRIPT
+  while IFS= read -r zeile; do
+    case $zeile in
+      Environment=*)
+        wert=${zeile#Environment=}
+        wert=${wert//%S/$tmp/state}
+        export "${wert//%i/station}"
+        ;;
+    esac
+  done <"$unit"
+  cd "$station"
+  # shellcheck disable=SC2086 # systemd splits $KALMO_OPTIONEN into words too
+  "$bin/kalmo" $KALMO_OPTIONEN >"$tmp/station.txt" 2>&1 </dev/null &
+  pid=$!
+  for _ in $(seq 50); do
+    grep -qs "ASB Start" Fehler.kal && break
+    sleep 0.1
+  done
+  kill -TERM "$pid"
+  status=0
+  wait "$pid" || status=$?
+  [ "$status" = 0 ] || fail "the station ended with $status: $(cat "$tmp/station.txt")"
+)
+log=$(iconv -f CP437 -t UTF-8 "$station/Fehler.kal")
+grep -q "Es wurden folgende Optionen gewählt:  BILD=0" <<<"$log" || fail "the station's words: $log"
+grep -q "ASB Start" <<<"$log" || fail "the station ran no cycle: $log"
+grep -q "Fehler- File End" <<<"$log" || fail "the station did not end in order: $log"
+
 if command -v lintian >/dev/null; then
   lintian --fail-on error --suppress-tags-from-file /dev/null "$deb" >"$tmp/lintian.txt" 2>&1 ||
     { cat "$tmp/lintian.txt" >&2; fail "lintian found errors"; }
