@@ -38,13 +38,16 @@ install(PROGRAMS ${KALMO_PAKET}/kalmo-demo DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/demo/ DESTINATION ${CMAKE_INSTALL_DATADIR}/kalmo/demo)
 install(FILES ${KALMO_PAKET}/Kalmo.ini DESTINATION ${KALMO_DOC_DIR}/examples)
 install(FILES ${KALMO_PAKET}/copyright DESTINATION ${KALMO_DOC_DIR})
+install(FILES ${KALMO_PAKET}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME kalmo)
 
-# Manual pages and the changelog go in compressed, without a time stamp in the
+# Manual pages (every packaging/NAME.1) and the changelog go in compressed, without a time stamp in the
 # gzip header (the same sources give the same package).
 set(KALMO_GZ_DIR ${CMAKE_BINARY_DIR}/packaging)
 configure_file(${KALMO_PAKET}/changelog.in ${KALMO_GZ_DIR}/changelog @ONLY)
+file(GLOB KALMO_MANUAL_PAGES CONFIGURE_DEPENDS ${KALMO_PAKET}/*.1)
 set(KALMO_GZ_DATEIEN)
-foreach(quelle ${KALMO_PAKET}/kalmo.1 ${KALMO_PAKET}/kalmo-demo.1 ${KALMO_GZ_DIR}/changelog)
+foreach(quelle ${KALMO_MANUAL_PAGES} ${KALMO_GZ_DIR}/changelog)
   get_filename_component(name ${quelle} NAME)
   set(gz ${KALMO_GZ_DIR}/${name}.gz)
   add_custom_command(OUTPUT ${gz}
@@ -53,8 +56,8 @@ foreach(quelle ${KALMO_PAKET}/kalmo.1 ${KALMO_PAKET}/kalmo-demo.1 ${KALMO_GZ_DIR
   list(APPEND KALMO_GZ_DATEIEN ${gz})
 endforeach()
 add_custom_target(kalmo_packaging_files ALL DEPENDS ${KALMO_GZ_DATEIEN})
-install(FILES ${KALMO_GZ_DIR}/kalmo.1.gz ${KALMO_GZ_DIR}/kalmo-demo.1.gz
-        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+list(FILTER KALMO_GZ_DATEIEN INCLUDE REGEX "\\.1\\.gz$")
+install(FILES ${KALMO_GZ_DATEIEN} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${KALMO_GZ_DIR}/changelog.gz DESTINATION ${KALMO_DOC_DIR})
 
 # The service unit names the installed program by its full path, which is
