@@ -99,3 +99,7 @@ add_test(NAME Package.DebianPackageRunsFromAnUnpackedTree
          COMMAND ${CMAKE_SOURCE_DIR}/scripts/package-test.sh ${CMAKE_BINARY_DIR} ${PROJECT_VERSION}
                  ${CMAKE_CPACK_COMMAND})
 set_tests_properties(Package.DebianPackageRunsFromAnUnpackedTree PROPERTIES TIMEOUT 300)
+# The version header names the commit, or "unbekannt" for sources without git.
+add_test(NAME Package.VersionHeaderNamesTheCommitOrUnbekannt
+         COMMAND ${CMAKE_SOURCE_DIR}/scripts/version-header-test.sh ${CMAKE_SOURCE_DIR}
+                 ${PROJECT_VERSION})

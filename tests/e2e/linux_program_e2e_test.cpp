@@ -70,8 +70,12 @@ TEST(LinuxProgramE2e, HelpIsInTheLocalesCharacterSet) {
   std::string bauen = "localedef -i de_DE -f ISO-8859-1 '" + locales.Datei("de_DE.ISO-8859-1") +
                       "' >/dev/null 2>&1";
   if (std::system(bauen.c_str()) != 0) GTEST_SKIP() << "no locale sources for de_DE";
+  // The C library keeps the list of LOCPATH for the process's life, which the
+  // leak check of a sanitizer build would report as a leak.
   auto latin1 = KalmoStarten(dir.Pfad(), {"--help"},
-                             {{"LOCPATH", locales.Pfad()}, {"LC_ALL", "de_DE.ISO-8859-1"}});
+                             {{"LOCPATH", locales.Pfad()},
+                              {"LC_ALL", "de_DE.ISO-8859-1"},
+                              {"ASAN_OPTIONS", "detect_leaks=0"}});
   EXPECT_EQ(latin1.exit_code, 0);
   EXPECT_NE(latin1.ausgabe.find("128 Kan\xE4le"), std::string::npos) << latin1.ausgabe;
   EXPECT_TRUE(Leer(dir));
