@@ -79,15 +79,16 @@ for program in "$bin"/kalmo*; do
   "$program" --help >"$tmp/hilfe.txt" || fail "$(basename "$program") --help failed"
   [ -s "$tmp/hilfe.txt" ] || fail "$(basename "$program") --help printed nothing"
 done
-[ -z "$(ls -A "$tmp" | grep -v -x -e paket -e wurzel -e cpack.log -e hilfe.txt)" ] ||
-  fail "--help or --version left files behind: $(ls "$tmp")"
+rest=$(find "$tmp" -mindepth 1 -maxdepth 1 ! -name paket ! -name wurzel ! -name cpack.log \
+  ! -name hilfe.txt)
+[ -z "$rest" ] || fail "--help or --version left files behind: $rest"
 
 # The demo, copied into a fresh home and run headless with -b (picture
 # switches logged): into the first picture and back, then the end from the menu.
 printf 'waittext ins Men\nkey 1\nwait 1500\nkey Esc\nwaittext Anzeigen\nkey F3\n' >"$tmp/demo.skript"
 status=0
-HOME=$tmp/home KALMO_DISPLAY=headless KALMO_PRN= KALMO_SCRIPT=$tmp/demo.skript LC_ALL=C.UTF-8 \
-  XDG_DATA_HOME= XDG_CONFIG_HOME=$tmp/home/.config \
+HOME=$tmp/home KALMO_DISPLAY=headless KALMO_PRN='' KALMO_SCRIPT=$tmp/demo.skript LC_ALL=C.UTF-8 \
+  XDG_DATA_HOME='' XDG_CONFIG_HOME=$tmp/home/.config \
   timeout 60 "$bin/kalmo-demo" -- -b >"$tmp/demo.txt" 2>&1 </dev/null || status=$?
 demo=$tmp/home/.local/share/kalmo/demo
 [ "$status" = 0 ] || { cat "$tmp/demo.txt" >&2; fail "the demo run ended with $status"; }
@@ -104,8 +105,8 @@ grep -q "kalmo-demo: demo installation copied to $demo" "$tmp/demo.txt" ||
 echo "# meins" >>"$demo/AbLauf.Kal"
 printf 'waittext ins Men\nkey F3\n' >"$tmp/ende.skript"
 for ziel in "" "$tmp/zweite"; do
-  HOME=$tmp/home KALMO_DISPLAY=headless KALMO_PRN= KALMO_SCRIPT=$tmp/ende.skript XDG_DATA_HOME= \
-    XDG_CONFIG_HOME=$tmp/home/.config timeout 60 "$bin/kalmo-demo" $ziel >"$tmp/demo.txt" 2>&1 \
+  HOME=$tmp/home KALMO_DISPLAY=headless KALMO_PRN='' KALMO_SCRIPT=$tmp/ende.skript XDG_DATA_HOME='' \
+    XDG_CONFIG_HOME=$tmp/home/.config timeout 60 "$bin/kalmo-demo" ${ziel:+"$ziel"} >"$tmp/demo.txt" 2>&1 \
     </dev/null || fail "kalmo-demo $ziel: $(cat "$tmp/demo.txt")"
 done
 grep -q "# meins" "$demo/AbLauf.Kal" || fail "the second run copied the demo again"
