@@ -4,6 +4,7 @@ set -euo pipefail
 packages=(g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev
           libncurses-dev libpng-dev zlib1g-dev libinih-dev
           libsqlite3-dev libcpp-httplib-dev libssl-dev libmosquitto-dev libchafa-dev console-data console-setup-linux python3-pil xvfb tmux
+          dpkg-dev
           "$@")
 missing=()
 for p in "${packages[@]}"; do

@@ -20,6 +20,7 @@
 #include "startup/exit_steps.h"
 #include "startup/key_assignment.h"
 #include "startup/main_menu.h"
+#include "startup/program_options.h"
 #include "startup/table_allocation.h"
 
 namespace kalmo {
@@ -40,6 +41,8 @@ void FreispeicherZeile(const char* format) {
 }  // namespace
 
 void KalmoMain(int argc, char** argv) {
+  // --help and --version answer before anything is created or opened.
+  ProgrammFragenBeantworten(argc, argv);
   EndeSchritteAnmelden();
   platform::SignaleEinrichten();
   platform::SetzeEndeHandler(SignalEnde);
