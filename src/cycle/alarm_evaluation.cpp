@@ -17,10 +17,6 @@ namespace {
 
 constexpr uint64_t kFlatterFensterMs = 60000;
 
-void PresenterPiepen(int frequenz_hz, int dauer_ms) {
-  platform::Piepen(frequenz_hz, dauer_ms);
-}
-
 bool GleichOhneGross(const char* a, const std::string& b) {
   size_t i = 0;
   for (; a[i] && i < b.size(); ++i) {
@@ -33,7 +29,7 @@ bool GleichOhneGross(const char* a, const std::string& b) {
 
 }  // namespace
 
-AlarmVerwaltung::AlarmVerwaltung() : piepser_(PresenterPiepen) {
+AlarmVerwaltung::AlarmVerwaltung() : piepser_(platform::Piepen) {
   einstellungen_.an = false;
 }
 
@@ -73,7 +69,7 @@ void AlarmVerwaltung::Ausschalten() {
 
 void AlarmVerwaltung::Auswerten(int64_t zeit_ms, uint64_t monoton_ms) {
   for (int k = 0; k < MAX_KANAELE; ++k) {
-    Punkt& hoch = punkte_[2 * k];
+    const Punkt& hoch = punkte_[2 * k];
     if (!hoch.beobachtet) continue;
     const KuerzelSatz& kz = *Kuerzel[k];
     const WerteSatz& w = *Werte[k];
@@ -86,10 +82,16 @@ void AlarmVerwaltung::Auswerten(int64_t zeit_ms, uint64_t monoton_ms) {
       aussen = w.Wert > kz.oig || w.Wert < kz.uig;
       innen = !aussen && (w.Wert > kz.opg || w.Wert < kz.upg);
     }
-    if (aussen != hoch.aktiv) Wechsel(2 * k, aussen, zeit_ms, monoton_ms);
-    Punkt& niedrig = punkte_[2 * k + 1];
-    if (niedrig.beobachtet && innen != niedrig.aktiv)
-      Wechsel(2 * k + 1, innen, zeit_ms, monoton_ms);
+    const Punkt& niedrig = punkte_[2 * k + 1];
+    const bool wechsel_hoch = aussen != hoch.aktiv;
+    const bool wechsel_niedrig = niedrig.beobachtet && innen != niedrig.aktiv;
+    if (!wechsel_hoch && !wechsel_niedrig) continue;
+    // What goes before what comes: a warning that grows into an alarm ends
+    // before the alarm begins.
+    if (wechsel_hoch && !aussen) Wechsel(2 * k, false, zeit_ms, monoton_ms);
+    if (wechsel_niedrig && !innen) Wechsel(2 * k + 1, false, zeit_ms, monoton_ms);
+    if (wechsel_hoch && aussen) Wechsel(2 * k, true, zeit_ms, monoton_ms);
+    if (wechsel_niedrig && innen) Wechsel(2 * k + 1, true, zeit_ms, monoton_ms);
   }
   if (veroeffentlichen_) {
     AlarmlisteSetzen(std::make_shared<const AlarmListe>(liste_));
