@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "cycle/alarm_evaluation.h"
 #include "cycle/alarm_state_machine.h"
@@ -48,9 +49,10 @@ void AlarmBannerText(char* text, int zeichen) {
   if (!e || zeichen <= 0) return;
   const KuerzelSatz& k = *Kuerzel[e->kanal];
   const int n = Alarme().Unquittierte();
-  std::snprintf(text, static_cast<size_t>(zeichen) + 1, "%d %s, neuester: %s %s %s %s (F7)", n,
-                n == 1 ? "Alarm unquittiert" : "Alarme unquittiert",
-                AlarmUhrzeit(e->kam_ms).c_str(), k.kks, k.Text, AlarmWertText(*e).c_str());
+  std::string wert = AlarmWertText(*e);
+  wert.erase(0, wert.find_first_not_of(' '));
+  std::snprintf(text, static_cast<size_t>(zeichen) + 1, "%d unquittiert, neuester %s %s %s %s", n,
+                AlarmUhrzeit(e->kam_ms).c_str(), k.kks, k.Text, wert.c_str());
 }
 
 void AlarmBannerNachZyklus(uint16_t bild) {
