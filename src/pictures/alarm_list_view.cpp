@@ -40,10 +40,15 @@ void ZeileZeichnen(int r, int farbe, const std::string& text) {
 
 std::string EintragZeile(const AlarmEintrag& e, bool gewaehlt) {
   const KuerzelSatz& k = *Kuerzel[e.kanal];
+  // A chattering alarm comes and goes all the time: what counts is how often;
+  // the mark says whether it waits to be seen.
   std::string zustand = AlarmZustandText(e.zustand);
-  if (e.flattert) zustand = "flattert " + std::to_string(e.anzahl) + "x, " + zustand;
+  if (e.flattert) {
+    const bool weg = e.zustand == AlarmZustand::GegangenUnquittiert;
+    zustand = "flattert " + std::to_string(e.anzahl) + "x" + (weg ? ",weg" : "");
+  }
   char z[160];
-  std::snprintf(z, sizeof z, "%c%c%-8s %-10.10s %-16.16s %-13.13s %-7s %s", gewaehlt ? '>' : ' ',
+  std::snprintf(z, sizeof z, "%c%c%-8s %-12.12s %-16.16s %-12.12s %-7s %s", gewaehlt ? '>' : ' ',
                 AlarmUnquittiert(e.zustand) ? '*' : ' ', AlarmUhrzeit(e.kam_ms).c_str(), k.kks,
                 k.Text, AlarmWertText(e).c_str(), AlarmPrioritaetText(e.prioritaet),
                 zustand.c_str());
@@ -138,7 +143,7 @@ void AlarmlistenAnsicht::Zeichnen() {
   std::string k = kopf;
   if (a.Verworfene() > 0) k += ", " + std::to_string(a.Verworfene()) + " verworfen";
   ZeileZeichnen(0, weiss, k);
-  ZeileZeichnen(1, weiss, "  Zeit     KKS        Text             Wert          Prio.   Zustand");
+  ZeileZeichnen(1, weiss, "  Zeit     KKS          Text             Wert         Prio.   Zustand");
   if (l.empty()) ZeileZeichnen(kKopfZeilen, weiss, "  Keine Alarme");
   for (size_t i = oben_; i < l.size() && i < oben_ + zeilen_; ++i) {
     const AlarmEintrag& e = l[i];

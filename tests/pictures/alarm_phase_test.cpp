@@ -17,7 +17,7 @@
 #include "outputs/common/ini_settings.h"
 #include "picture_phase_fixture.h"
 #include "pictures/picture_overlay.h"
-#include "platform/graphics/builtin_fonts.h"
+#include "screenshot_text.h"
 #include "startup/alarm_start.h"
 
 namespace kalmo::testhilfe {
@@ -35,37 +35,6 @@ class Sammler : public Ausgabe {
   void Beenden(std::chrono::milliseconds) override {}
   std::vector<MomentaufnahmeZeiger> bilder;
 };
-
-// The text of one 8x8 character row of a screenshot, read back with the
-// built-in font: a cell whose set pixels (those not of the background)
-// match a glyph is that character, anything else is '?'.
-std::string TextZeile(const Schirmfoto& f, int zeile, uint32_t grund) {
-  const uint8_t* glyphen = platform::Glyphen8x8();
-  std::string t;
-  for (int spalte = 0; spalte + 8 <= f.breite; spalte += 8) {
-    uint8_t zelle[8];
-    for (int r = 0; r < 8; ++r) {
-      zelle[r] = 0;
-      for (int x = 0; x < 8; ++x)
-        if (f.At(spalte + x, zeile * 8 + r) != grund) zelle[r] |= static_cast<uint8_t>(0x80 >> x);
-    }
-    char c = '?';
-    for (int z = 32; z < 256 && c == '?'; ++z) {
-      if (std::equal(zelle, zelle + 8, glyphen + z * 8)) c = static_cast<char>(z);
-    }
-    t += c;
-  }
-  return t.substr(0, t.find_last_not_of(' ') + 1);
-}
-
-// The colours of the set pixels of a character row.
-std::map<uint32_t, int> Farben(const Schirmfoto& f, int zeile, uint32_t grund) {
-  std::map<uint32_t, int> n;
-  for (int y = zeile * 8; y < zeile * 8 + 8; ++y)
-    for (int x = 0; x < f.breite; ++x)
-      if (f.At(x, y) != grund) ++n[f.At(x, y)];
-  return n;
-}
 
 std::string Uhrzeit(int64_t ms) {
   const time_t s = static_cast<time_t>(ms / 1000);
@@ -144,11 +113,11 @@ TEST_F(AlarmPhase, F7ListsTheAlarmsNewestFirstAndTheKeysAcknowledgeThem) {
 
   Schirmfoto s0 = Foto("s0.png");
   EXPECT_EQ("Alarmliste: 3 Einträge, 3 unquittiert", TextZeile(s0, 0, Grund()));
-  EXPECT_EQ(">*" + kam + " K TIEF     Pegel              -5.0 m      hoch    unquittiert",
+  EXPECT_EQ(">*" + kam + " K TIEF       Pegel              -5.0 m     hoch    unquittiert",
             TextZeile(s0, 2, Grund()));
-  EXPECT_EQ(" *" + kam + " K MELD     Pumpe            Laeuft        hoch    unquittiert",
+  EXPECT_EQ(" *" + kam + " K MELD       Pumpe            Laeuft       hoch    unquittiert",
             TextZeile(s0, 3, Grund()));
-  EXPECT_EQ(" *" + kam + " K MESS     Druck             9.500 bar    hoch    unquittiert",
+  EXPECT_EQ(" *" + kam + " K MESS       Druck             9.500 bar   hoch    unquittiert",
             TextZeile(s0, 4, Grund()));
   EXPECT_EQ("", TextZeile(s0, 5, Grund()));
   // Unacknowledged entries in the colour of their band on the picture.
@@ -161,9 +130,9 @@ TEST_F(AlarmPhase, F7ListsTheAlarmsNewestFirstAndTheKeysAcknowledgeThem) {
 
   Schirmfoto s1 = Foto("s1.png");
   EXPECT_EQ("Alarmliste: 3 Einträge, 2 unquittiert", TextZeile(s1, 0, Grund()));
-  EXPECT_EQ("  " + kam + " K TIEF     Pegel              -5.0 m      hoch    quittiert",
+  EXPECT_EQ("  " + kam + " K TIEF       Pegel              -5.0 m     hoch    quittiert",
             TextZeile(s1, 2, Grund()));
-  EXPECT_EQ(">*" + kam + " K MELD     Pumpe            Laeuft        hoch    unquittiert",
+  EXPECT_EQ(">*" + kam + " K MELD       Pumpe            Laeuft       hoch    unquittiert",
             TextZeile(s1, 3, Grund()));
   const std::map<uint32_t, int> quittiert = Farben(s1, 2, Grund());
   ASSERT_EQ(1u, quittiert.size());
@@ -172,7 +141,7 @@ TEST_F(AlarmPhase, F7ListsTheAlarmsNewestFirstAndTheKeysAcknowledgeThem) {
 
   Schirmfoto s2 = Foto("s2.png");
   EXPECT_EQ("Alarmliste: 3 Einträge, 0 unquittiert", TextZeile(s2, 0, Grund()));
-  EXPECT_EQ("> " + kam + " K TIEF     Pegel              -5.0 m      hoch    quittiert",
+  EXPECT_EQ("> " + kam + " K TIEF       Pegel              -5.0 m     hoch    quittiert",
             TextZeile(s2, 2, Grund()));
   EXPECT_EQ(Rgb(PaletteFarbe(1)), Foto("s3.png").Hauptfarbe()) << "Esc shows the picture again";
 
