@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <memory>
 
 #include "cycle/alarm_state_machine.h"
@@ -18,13 +19,13 @@ namespace {
 constexpr uint64_t kFlatterFensterMs = 60000;
 
 bool GleichOhneGross(const char* a, const std::string& b) {
-  size_t i = 0;
-  for (; a[i] && i < b.size(); ++i) {
+  if (std::strlen(a) != b.size()) return false;
+  for (size_t i = 0; i < b.size(); ++i) {
     if (std::toupper(static_cast<unsigned char>(a[i])) !=
         std::toupper(static_cast<unsigned char>(b[i])))
       return false;
   }
-  return !a[i] && i == b.size();
+  return true;
 }
 
 }  // namespace

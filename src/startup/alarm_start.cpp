@@ -1,5 +1,6 @@
 #include "startup/alarm_start.h"
 
+#include <algorithm>
 #include <string>
 
 #include "logging/error_file.h"
@@ -27,7 +28,10 @@ AlarmEinstellungen AlarmEinstellungenLesen(const IniDatei& datei) {
   int unbekannt = 0;
   for (size_t a = liste.find_first_not_of(kTrenner); a != std::string::npos;) {
     const size_t b = liste.find_first_of(kTrenner, a);
-    const int k = KanalZumKks(liste.substr(a, b == std::string::npos ? b : b - a));
+    // A blank in a code is written as an underscore, as in the channel list.
+    std::string kks = liste.substr(a, b == std::string::npos ? b : b - a);
+    std::replace(kks.begin(), kks.end(), '_', ' ');
+    const int k = KanalZumKks(kks);
     if (k < 0) {
       ++unbekannt;
     } else {

@@ -8,7 +8,8 @@
 namespace kalmo {
 
 // The settings of [Alarme]: aus, warnungen, ausnahmen (KKS codes separated
-// by blanks, commas or semicolons), ton, anzeige, flattern. The channel list
+// by blanks, commas or semicolons; a blank within a code written as an
+// underscore), ton, anzeige, flattern. The channel list
 // must be read, for the KKS codes.
 AlarmEinstellungen AlarmEinstellungenLesen(const IniDatei& datei);
 // Sets the alarm handling up from Kalmo.ini; while it is on, F7 opens the

@@ -17,7 +17,7 @@ class AlarmEinstellungenTest : public testhilfe::ImTempVerzeichnis {
   void SetUp() override {
     ImTempVerzeichnis::SetUp();
     TabellenAnlegen();
-    const char* codes[] = {"TI101", "PI202", "LS303"};
+    const char* codes[] = {"TI101", "PI202", "LS 303"};
     for (int k = 0; k < 3; ++k) {
       std::strcpy(Kuerzel[k]->kks, codes[k]);
       Kuerzel[k]->Typ = k == 2 ? TYP_MELDUNG : TYP_MESSWERT;
@@ -46,7 +46,7 @@ TEST_F(AlarmEinstellungenTest, WithoutTheSectionAlarmsAreOnAndQuiet) {
 TEST_F(AlarmEinstellungenTest, EveryKeyIsRead) {
   const AlarmEinstellungen e = Lesen(
       "[alarme]\naus = ja\nwarnungen=ja\nton=ja\nanzeige=ja\nflattern=12\n"
-      "ausnahmen = pi202, LS303;TI101\n");
+      "ausnahmen = pi202, LS_303;TI101\n");
   EXPECT_FALSE(e.an);
   EXPECT_TRUE(e.warnungen);
   EXPECT_TRUE(e.ton);
