@@ -83,7 +83,9 @@ void AlarmBannerNachZyklus(uint16_t bild) {
   if (!b.gezeigt) {
     b.x2 = zeichen * w - 1;
     b.y1 = maxhoehe() - h + 1;
+    versteckemaus_ext();
     entnehmebereich(&b.unter, 0, b.y1, b.x2, maxhoehe());
+    zeigemaus_ext();
     b.bild_zaehler = BilderAufgeschaltet();
   }
   char text[GTEXT_LAENGE];

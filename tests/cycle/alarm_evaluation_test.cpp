@@ -21,7 +21,7 @@ namespace kalmo {
 namespace {
 
 // An output that keeps every snapshot.
-class Sammler : public Ausgabe {
+class AlarmSammler : public Ausgabe {
  public:
   const char* Name() const override { return "Sammler"; }
   void Uebernehmen(const MomentaufnahmeZeiger& m) override { bilder.push_back(m); }
@@ -115,7 +115,7 @@ class AlarmAnlage : public testplant::Anlage {
     return t;
   }
 
-  Sammler sammler_;
+  AlarmSammler sammler_;
   uint64_t mono_ = 100000;
   int64_t zeit_ = 1800000000000;
 };

@@ -28,7 +28,7 @@ platform::Farbe PaletteFarbe(int i) {
   return platform::Farbe{static_cast<uint8_t>(i * 16), 100, static_cast<uint8_t>(255 - i * 16)};
 }
 
-class Sammler : public Ausgabe {
+class PhasenSammler : public Ausgabe {
  public:
   const char* Name() const override { return "Sammler"; }
   void Uebernehmen(const MomentaufnahmeZeiger& m) override { bilder.push_back(m); }
@@ -97,7 +97,7 @@ class AlarmPhase : public BilderPhase {
 
   uint32_t Grund() const { return Rgb(PaletteFarbe(0)); }
 
-  Sammler sammler_;
+  PhasenSammler sammler_;
 };
 
 TEST_F(AlarmPhase, F7ListsTheAlarmsNewestFirstAndTheKeysAcknowledgeThem) {
