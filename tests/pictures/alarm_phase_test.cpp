@@ -45,9 +45,9 @@ std::string Uhrzeit(int64_t ms) {
   return text;
 }
 
-// Picture 0 of one colour with a field for each channel: the measured one
-// above its upper alarm limit, the message on, the third below its lower
-// alarm limit. Band colours: OIG 4, OPG 6, UIG 5.
+// Pictures 0 and 1 (keys a and b) of one colour each, 0 with a field for each channel: the measured
+// one above its upper alarm limit, the message on, the third below its lower alarm limit. Band
+// colours: OIG 4, OPG 6, UIG 5.
 class AlarmPhase : public BilderPhase {
  protected:
   void SetUp() override {
@@ -58,7 +58,10 @@ class AlarmPhase : public BilderPhase {
     for (int i = 0; i < 256; ++i) pal[i] = PaletteFarbe(i % 16);
     auto d = platform::PcxKodieren(p.data(), 640, 480, pal.data(), false);
     testing::DateiSchreiben("P0.PCX", std::string(d.begin(), d.end()));
-    testing::DateiSchreiben("DefBild.kal", "Null P0.PCX 97\n");
+    std::fill(p.begin(), p.end(), 2);
+    d = platform::PcxKodieren(p.data(), 640, 480, pal.data(), false);
+    testing::DateiSchreiben("P1.PCX", std::string(d.begin(), d.end()));
+    testing::DateiSchreiben("DefBild.kal", "Null P0.PCX 97\nEins P1.PCX 98\n");
     testing::DateiSchreiben("DefKKS.kal",
                             "K_MESS bar Druck 1 2 8 9 1 0 100 1 EIN AUS %6.3f\n"
                             "K_MELD - Pumpe 0 0 0.5 1 0 0 1 2 Laeuft Steht %6.2f\n"
@@ -179,6 +182,19 @@ TEST_F(AlarmPhase, TheBannerShowsTheCountAndTheNewestAndGoesWhenAllAreSeen) {
   Schirmfoto b1 = Foto("b1.png");
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 480; ++x) ASSERT_EQ(bild, b1.At(x, y)) << x << "," << y;
+}
+
+TEST_F(AlarmPhase, TheBannerOnAPictureSwitchedToPutsBackThatPicture) {
+  Lauf(true, "[Alarme]\nanzeige = ja\n",
+       "wait 2500\nkey b\nwait 1500\nscreenshot c0.png\nkey F7\nkey Ctrl+Enter\nkey Esc\n"
+       "wait 2500\nscreenshot c1.png\nkey Esc\n");
+  const uint32_t bild1 = Rgb(PaletteFarbe(2));
+  Schirmfoto c0 = Foto("c0.png");
+  EXPECT_EQ(0u, TextZeile(c0, 0, Grund()).find("3 unquittiert, neuester "));
+  EXPECT_EQ(bild1, c0.At(639, 3));
+  Schirmfoto c1 = Foto("c1.png");
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 480; ++x) ASSERT_EQ(bild1, c1.At(x, y)) << x << "," << y;
 }
 
 // The files a run leaves in the directory, with their bytes.
