@@ -94,7 +94,9 @@ void AlarmVerwaltung::Auswerten(int64_t zeit_ms, uint64_t monoton_ms) {
     if (wechsel_hoch && aussen) Wechsel(2 * k, true, zeit_ms, monoton_ms);
     if (wechsel_niedrig && innen) Wechsel(2 * k + 1, true, zeit_ms, monoton_ms);
   }
-  if (veroeffentlichen_) {
+  // Without an output nobody reads the snapshot's list: the copy waits until
+  // one takes it.
+  if (veroeffentlichen_ && AusgabenAngemeldet()) {
     AlarmlisteSetzen(std::make_shared<const AlarmListe>(liste_));
     veroeffentlichen_ = false;
   }

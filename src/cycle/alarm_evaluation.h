@@ -50,7 +50,7 @@ class AlarmVerwaltung {
 
   // One evaluation of all channels at the cycle's time (ms since 1970) and
   // the monotonic clock (for chattering and the beep). Publishes the list to
-  // the snapshot when it changed.
+  // the snapshot when it changed and an output takes the snapshots.
   void Auswerten(int64_t zeit_ms, uint64_t monoton_ms);
   // Acknowledges the entry; false when there is no such entry or it was
   // acknowledged already.

@@ -253,6 +253,22 @@ TEST_F(AlarmAnlage, TheSnapshotGetsANewListOnlyWhenItChanged) {
   EXPECT_EQ(nullptr, b.back()->alarmliste);
 }
 
+TEST_F(AlarmAnlage, WithoutAnOutputTheListIsCopiedOnlyOnceOneTakesIt) {
+  AusgabenBeenden(std::chrono::milliseconds(0));
+  Alarme().Einrichten({});
+  const AlarmListeZeiger leer = AktuellerStand(0).alarmliste;
+  ASSERT_NE(nullptr, leer);
+  Werte[T1]->Wert = 95;
+  Alarme().Auswerten(zeit_, mono_);
+  EXPECT_EQ(leer, AktuellerStand(0).alarmliste);
+  EXPECT_EQ(1u, Alarme().Liste().size());
+  AusgabeAnmelden(&sammler_);
+  Zyklus();
+  ASSERT_EQ(1u, sammler_.bilder.size());
+  ASSERT_NE(nullptr, sammler_.bilder[0]->alarmliste);
+  EXPECT_EQ(1u, sammler_.bilder[0]->alarmliste->size());
+}
+
 TEST_F(AlarmAnlage, ChatteringFoldsIntoOneEntryAndTheJournalKeepsEveryTransition) {
   AlarmEinstellungen e;
   e.flattern = 2;
