@@ -96,6 +96,18 @@ bool AlarmlistenAnsicht::Ereignis(const EVENT& e) {
     case T_RUNTER:
       Waehlen(g + 1);
       break;
+    case T_BILD_AUF:
+      Waehlen(g > zeilen_ ? g - zeilen_ : 0);
+      break;
+    case T_BILD_AB:
+      Waehlen(g + zeilen_);
+      break;
+    case T_POS1:
+      Waehlen(0);
+      break;
+    case T_ENDE:
+      Waehlen(l.empty() ? 0 : l.size() - 1);
+      break;
     case T_ENTER:
       if (!l.empty()) Alarme().Quittieren(l[g].nummer, platform::AktuelleUhr().JetztMs());
       break;
@@ -151,7 +163,7 @@ void AlarmlistenAnsicht::Zeichnen() {
     ZeileZeichnen(kKopfZeilen + static_cast<int>(i - oben_), farbe, EintragZeile(e, i == g));
   }
   ZeileZeichnen(hoehe - 1, weiss,
-                "Auf/Ab wählen  Enter quittiert  Strg+Enter alle gezeigten  ESC zurück");
+                "Auf/Ab/Bild wählen  Enter quittiert  Strg+Enter alle gezeigten  ESC zurück");
 }
 
 AlarmlistenAnsicht& AlarmlisteAnsicht() {

@@ -1,8 +1,9 @@
 // The alarm list over the picture: newest first, one entry a line with the
 // time it came, KKS code, text, value, priority and state; entries still to
 // be seen are drawn in the colour of their band and marked with '*'. Up and
-// Down choose, Enter acknowledges the chosen entry, Ctrl+Enter every entry
-// on the screen, Escape returns to the picture.
+// Down choose (Bild AUF/AB a screen at a time, POS1 and ENDE the first and
+// the last), Enter acknowledges the chosen entry, Ctrl+Enter every entry on
+// the screen, Escape returns to the picture.
 #pragma once
 #include <cstddef>
 #include <cstdint>

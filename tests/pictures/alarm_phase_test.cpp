@@ -197,6 +197,46 @@ TEST_F(AlarmPhase, TheBannerOnAPictureSwitchedToPutsBackThatPicture) {
     for (int x = 0; x < 480; ++x) ASSERT_EQ(bild1, c1.At(x, y)) << x << "," << y;
 }
 
+TEST_F(AlarmPhase, ALongListPagesAndCtrlEnterAcknowledgesOnlyWhatIsShown) {
+  // 60 channels above their upper alarm limit come in one cycle: K59 is the
+  // newest; a screen shows 57 of them.
+  std::string kks, werte;
+  for (int k = 0; k < 60; ++k) {
+    kks += "K" + std::to_string(k) + " bar Druck 1 2 8 9 1 0 100 1 EIN AUS %6.3f\n";
+    werte += std::to_string(k) + " 0 9.5\n";
+  }
+  dir_.Schreiben("DefKKS.kal", kks);
+  dir_.Schreiben("DefKoo.kal", "");
+  dir_.Schreiben(sim_out_file, werte);
+  Lauf(true, "",
+       "wait 2500\nkey F7\nkey Ctrl+Enter\nwait 300\nscreenshot l0.png\n"
+       "key PgDn\nwait 300\nscreenshot l1.png\nkey End\nkey Up\nwait 300\n"
+       "screenshot l2.png\nkey Home\nkey PgUp\nwait 300\nscreenshot l3.png\n"
+       "key Esc\nkey Esc\n");
+  // The two marks and the KKS code of a row.
+  auto zeile = [this](const Schirmfoto& f, int r) {
+    const std::string t = TextZeile(f, r, Grund());
+    return t.size() > 11 ? t.substr(0, 2) + t.substr(11, t.find(' ', 11) - 11) : t;
+  };
+  Schirmfoto l0 = Foto("l0.png");
+  EXPECT_EQ("Alarmliste: 60 Einträge, 3 unquittiert", TextZeile(l0, 0, Grund()));
+  EXPECT_EQ("> K59", zeile(l0, 2));
+  EXPECT_EQ("  K3", zeile(l0, 58));
+  EXPECT_EQ("Auf/Ab/Bild wählen  Enter quittiert  Strg+Enter alle gezeigten  ESC zurück",
+            TextZeile(l0, 59, Grund()));
+  // Bild AB: 57 entries further, the chosen one at the bottom.
+  Schirmfoto l1 = Foto("l1.png");
+  EXPECT_EQ("  K58", zeile(l1, 2));
+  EXPECT_EQ(">*K2", zeile(l1, 58));
+  // ENDE, then one up.
+  Schirmfoto l2 = Foto("l2.png");
+  EXPECT_EQ("  K56", zeile(l2, 2));
+  EXPECT_EQ(">*K1", zeile(l2, 57));
+  EXPECT_EQ(" *K0", zeile(l2, 58));
+  // POS1, and Bild AUF stays at the first.
+  EXPECT_EQ("> K59", zeile(Foto("l3.png"), 2));
+}
+
 // The files a run leaves in the directory, with their bytes.
 std::map<std::string, std::string> Dateien(const std::string& pfad) {
   std::map<std::string, std::string> d;
