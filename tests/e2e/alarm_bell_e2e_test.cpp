@@ -1,6 +1,6 @@
-// The beep in a terminal: kalmo in the tty presenter on a pty, a picture of
+// The alarms in a terminal: kalmo in the tty presenter on a pty, a picture of
 // the demo whose simulation raises alarms at once. With the beep switched on
-// the terminal gets its bell; without it, none.
+// the terminal gets its bell; without it, none. F7 opens the list there too.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "../pictures/screenshot_text.h"
 #include "../support/run_kalmo.h"
 #include "demo_run.h"
 
@@ -71,7 +72,9 @@ TerminalLauf ImTerminal(const TempVerzeichnis& dir, const std::string& skript) {
 }
 
 TEST(AlarmBellE2e, AnUnacknowledgedAlarmRingsTheTerminalsBellOnlyWithTheBeepOn) {
-  const std::string skript = std::string("wait 1500\n") + kEscUndEnde;
+  // F7 opens the list in the terminal as well.
+  const std::string skript =
+      std::string("wait 1500\nkey F7\nwait 300\nscreenshot t.png\nkey Esc\n") + kEscUndEnde;
   for (const bool ton : {false, true}) {
     SCOPED_TRACE(ton ? "ton = ja" : "ton off");
     TempVerzeichnis dir;
@@ -80,6 +83,9 @@ TEST(AlarmBellE2e, AnUnacknowledgedAlarmRingsTheTerminalsBellOnlyWithTheBeepOn) 
     const TerminalLauf l = ImTerminal(dir, skript);
     ASSERT_EQ(0, l.exit_code) << l.ausgabe;
     const long glocken = std::count(l.ausgabe.begin(), l.ausgabe.end(), '\a');
+    Schirmfoto t;
+    ASSERT_TRUE(t.Lesen(dir.Datei("t.png")));
+    EXPECT_EQ(0u, TextZeile(t, 0, t.Hauptfarbe()).find("Alarmliste: "));
     if (ton) {
       // At once, then every 5 s: a phase of 1.5 s (a little more on a slow
       // machine) rings once, twice at the most.
