@@ -68,14 +68,14 @@ TEST(AlarmE2e, TheListOnTheSimulationShowsChatteringMessagesOnceAndAcknowledges)
     }
     EXPECT_EQ(1, n) << kks << " stands once";
   }
-  // The drum level starts at 0, below its lower alarm limit 400, and takes
-  // ten cycles of 40 to leave it.
-  int niveau = -1;
+  // The feed water temperature starts at 0, below its lower alarm limit 95,
+  // and takes 190 cycles of 0.5 to leave it: it stands in the list all along.
+  int temperatur = -1;
   for (size_t i = 0; i < zeilen.size(); ++i)
-    if (zeilen[i].find(" 1LAA10CT001 ") != std::string::npos) niveau = static_cast<int>(i);
-  ASSERT_GE(niveau, 0) << "the feed water temperature, below 95 for 190 cycles";
-  EXPECT_EQ('*', zeilen[niveau][1]);
-  EXPECT_NE(std::string::npos, zeilen[niveau].find("hoch    unquittiert"));
+    if (zeilen[i].find(" 1LAA10CT001 ") != std::string::npos) temperatur = static_cast<int>(i);
+  ASSERT_GE(temperatur, 0);
+  EXPECT_EQ('*', zeilen[temperatur][1]);
+  EXPECT_NE(std::string::npos, zeilen[temperatur].find("hoch    unquittiert"));
 
   Schirmfoto s1;
   ASSERT_TRUE(s1.Lesen(dir.Datei("s1.png")));
