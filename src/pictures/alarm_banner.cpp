@@ -27,7 +27,7 @@ struct Banner {
   uint32_t bild_zaehler = 0;  // the picture it was drawn on
   uint64_t stand = 0;
   GrafikBereich unter;  // what it covers
-  int x2 = 0, y1 = 0;
+  int y1 = 0;           // its lower edge
 };
 
 Banner& DerBanner() {
@@ -41,8 +41,8 @@ const AlarmEintrag* NeuesterUnquittierter() {
   return nullptr;
 }
 
-}  // namespace
-
+// The count and the newest alarm that waits to be seen, cut to zeichen
+// characters; empty when none waits.
 void AlarmBannerText(char* text, int zeichen) {
   text[0] = '\0';
   const AlarmEintrag* e = NeuesterUnquittierter();
@@ -54,6 +54,8 @@ void AlarmBannerText(char* text, int zeichen) {
   std::snprintf(text, static_cast<size_t>(zeichen) + 1, "%d unquittiert, neuester %s %s %s %s", n,
                 AlarmUhrzeit(e->kam_ms).c_str(), k.kks, k.Text, wert.c_str());
 }
+
+}  // namespace
 
 void AlarmBannerNachZyklus(uint16_t bild) {
   const AlarmVerwaltung& a = Alarme();
@@ -81,10 +83,9 @@ void AlarmBannerNachZyklus(uint16_t bild) {
   if (zeichen < kMindestZeichen) zeichen = breite / w;
   zeichen = std::min(zeichen, GTEXT_LAENGE - 1);
   if (!b.gezeigt) {
-    b.x2 = zeichen * w - 1;
     b.y1 = maxhoehe() - h + 1;
     versteckemaus_ext();
-    entnehmebereich(&b.unter, 0, b.y1, b.x2, maxhoehe());
+    entnehmebereich(&b.unter, 0, b.y1, zeichen * w - 1, maxhoehe());
     zeigemaus_ext();
     b.bild_zaehler = BilderAufgeschaltet();
   }

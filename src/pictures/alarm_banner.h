@@ -8,8 +8,5 @@ namespace kalmo {
 
 // After every cycle on picture bild while no view is open over it.
 void AlarmBannerNachZyklus(uint16_t bild);
-// The banner's text for the alarms as they stand; empty when none waits.
-// Cut to zeichen characters.
-void AlarmBannerText(char* text, int zeichen);
 
 }  // namespace kalmo
