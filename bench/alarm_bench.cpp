@@ -1,7 +1,8 @@
 // The alarm evaluation of one cycle over 128 defined channels: the steady
 // state (alarms standing, nothing comes or goes) and a cycle in which one
-// channel comes or goes. The counter "Allokationen" gives the heap
-// allocations per cycle (of the whole program, counted by operator new).
+// channel comes or goes (no output registered, so the list is not copied for
+// a snapshot). The counter "Allokationen" gives the heap allocations per
+// cycle (of the whole program, counted by operator new).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -9,6 +10,7 @@
 #include <new>
 
 #include "cycle/alarm_evaluation.h"
+#include "model/snapshot.h"
 #include "model/status_bits.h"
 #include "model/tables.h"
 #include "startup/table_allocation.h"
@@ -91,6 +93,7 @@ void BM_AlarmeEinWechselJeZyklus128Kanaele(benchmark::State& state) {
     // list keeps its size.
     Werte[2]->Wert = Werte[2]->Wert > 90 ? 50.0f : 95.0f;
     Alarme().Auswerten(static_cast<int64_t>(t), t);
+    MomentaufnahmeVerteilen(0);  // without an output: forgets the cycle's transitions
     const AlarmEintrag& neu = Alarme().Liste().front();
     if (neu.zustand == AlarmZustand::GegangenUnquittiert) Alarme().Quittieren(neu.nummer, 0);
     benchmark::DoNotOptimize(Alarme().Stand());
