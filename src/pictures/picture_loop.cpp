@@ -10,6 +10,7 @@
 #include "model/options.h"
 #include "model/settings.h"
 #include "model/tables.h"
+#include "pictures/alarm_banner.h"
 #include "pictures/mouse_pointer.h"
 #include "pictures/picture_choice.h"
 #include "pictures/picture_display.h"
@@ -268,6 +269,7 @@ void BilderSteuern(uint16_t n) {
       r = Kalmo(n, ansicht ? ERFASSEN : ERFASSEN | AUSGEBEN);
       if (r != 0) break;
       if (ansicht) ansicht->NachZyklus();
+      if (!ansicht) AlarmBannerNachZyklus(n);
     }
 
     // The coordinate editor: by Einfg, and by both buttons while the mouse is used.

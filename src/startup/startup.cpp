@@ -16,6 +16,7 @@
 #include "platform/os/dos_path.h"
 #include "platform/os/memory.h"
 #include "platform/os/signals.h"
+#include "startup/alarm_start.h"
 #include "startup/command_line.h"
 #include "startup/exit_steps.h"
 #include "startup/key_assignment.h"
@@ -104,6 +105,7 @@ void KalmoMain(int argc, char** argv) {
   KooListeLesen();
   BilderListeLesen();
   AusgabenStarten();
+  AlarmeStarten();
 
   // 22, 23: the menu bar and the main screen, the toolkit's saved settings.
   HauptmenueEinrichten(argc > 0 ? argv[0] : "kalmo");

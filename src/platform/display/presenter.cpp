@@ -197,6 +197,10 @@ Presenter* AktuellerPresenter() {
   return presenter.get();
 }
 
+void Piepen(int frequenz_hz, int dauer_ms) {
+  if (presenter) presenter->Piepen(frequenz_hz, dauer_ms);
+}
+
 const char* PresenterName() {
   return presenter ? presenter->Name() : "";
 }

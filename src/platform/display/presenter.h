@@ -25,6 +25,8 @@ class Presenter {
   virtual bool HatMaus() const = 0;
   // What the glass shows now, where the presenter can read it back.
   virtual bool GlasLesen(RgbBild*) { return false; }
+  // A tone of the frequency and length, without waiting for its end.
+  virtual void Piepen(int /*frequenz_hz*/, int /*dauer_ms*/) {}
 };
 
 std::unique_ptr<Presenter> SdlPresenter();
@@ -46,6 +48,8 @@ bool PresenterLaeuft();
 const char* PresenterName();
 // The running presenter, null before the start and after the end.
 Presenter* AktuellerPresenter();
+// A beep through the running presenter (nothing without one).
+void Piepen(int frequenz_hz, int dauer_ms);
 
 // One round: the script's due lines, then the presenter (show, input). With
 // nothing queued it may wait up to warte_ms for input.

@@ -10,6 +10,7 @@
 #include "platform/display/key_codes.h"
 #include "platform/display/presenter.h"
 #include "platform/display/screen_image.h"
+#include "platform/display/sdl_beep.h"
 #include "platform/display/sdl_keys.h"
 #include "platform/display/text_screen.h"
 #include "platform/graphics/graphics_screen.h"
@@ -64,10 +65,12 @@ class Sdl : public Presenter {
     fenster_ = nullptr;
     // The presenter is the only user of SDL: SDL_Quit also frees what its
     // helpers (input method, D-Bus) hold.
+    SdlTonBeenden();
     SDL_Quit();
   }
 
   bool HatMaus() const override { return true; }
+  void Piepen(int frequenz_hz, int dauer_ms) override { SdlPiepen(frequenz_hz, dauer_ms); }
 
   void Abfragen(int warte_ms) override {
     Zeigen();
