@@ -16,11 +16,13 @@
 #include "pictures/picture_overlay.h"
 #include "pictures/sequence_control.h"
 #include "platform/display/event.h"
+#include "platform/display/input_events.h"
 #include "platform/graphics/graphics_kit.h"
 #include "platform/menu/menu_toolkit.h"
 #include "platform/menu/text_video.h"
 #include "platform/menu/toolkit_input.h"
 #include "platform/os/clock.h"
+#include "platform/os/signals.h"
 
 namespace kalmo {
 namespace {
@@ -33,6 +35,17 @@ constexpr uint16_t kLetztesHilfsbild = 510;
 constexpr uint32_t kHilfsbildPauseMs = 1000;
 // MsmGetPosition's button state with both buttons held.
 constexpr int kBeideKnoepfe = 3;
+
+// The pause between two cycles ends at once for a key, a button pressed or
+// an end request: the next pass answers them without waiting out the cycle.
+bool PauseBeenden() {
+  return platform::TasteOderKnopfWartet() || platform::EndeAngefordert();
+}
+
+bool EndetPause(const EVENT& e) {
+  return e.wArt == EVT_TASTE || e.wArt == EVT_LINKS_GEDRUECKT || e.wArt == EVT_RECHTS_GEDRUECKT ||
+         e.wArt == EVT_BEIDE_GEDRUECKT;
+}
 
 bool IstBild(uint16_t n) {
   return n < MAX_FILES;
@@ -244,8 +257,12 @@ void BilderSteuern(uint16_t n) {
       printz(kModul, __LINE__, "Diese Taste steuert nicht !\n");
     }
 
-    // The pause between two cycles starts once every value has been drawn.
-    if ((Flag & FLAG_ALLE_GEZEICHNET) && !(Test & TEST_T1)) platform::delay(kalmo_delay);
+    // The pause between two cycles starts once every value has been drawn. A
+    // pass that read a key or a button goes on without it, so what comes
+    // after the pause (the end of the phase, the editor) follows at once.
+    if ((Flag & FLAG_ALLE_GEZEICHNET) && !(Test & TEST_T1) && !EndetPause(e)) {
+      platform::WartenBis(kalmo_delay, PauseBeenden);
+    }
 
     if (Test & TEST_ABLAUF) {
       int p = AblaufSteuerung();

@@ -1,6 +1,8 @@
 // The SDL presenter under SDL's offscreen video driver: what the window
 // shows, read back, against the screens in memory.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -11,6 +13,7 @@
 #include "platform/graphics/graphics_screen.h"
 #include "platform/menu/text_video.h"
 #include "platform/menu/toolkit_input.h"
+#include "platform/os/signals.h"
 
 namespace kalmo::platform {
 namespace {
@@ -110,6 +113,38 @@ TEST_F(SdlPresenterTest, WindowShowsTheGraphicsScreenEnlargedByAWholeFactor) {
   int f = std::min(glas.breite / 320, glas.hoehe / 200);
   EXPECT_GE(f, 2);  // the 640x400 window holds it twice
   g.Einrichten(640, 480);
+}
+
+// Ctrl+C in the window is an end request, as SIGINT is; Ctrl with another
+// letter stays a key. Run in a child, since the request holds for the rest
+// of a process.
+TEST(SdlPresenterEnde, CtrlCRequestsTheEndAndCtrlDIsAKey) {
+  EXPECT_EXIT(
+      {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+        std::unique_ptr<Presenter> p = SdlPresenter();
+        std::string fehler;
+        if (!p->Starten(&fehler)) _exit(3);
+        EingabeZuruecksetzen();
+        auto druecken = [](SDL_Keycode sym) {
+          SDL_Event e{};
+          e.type = SDL_KEYDOWN;
+          e.key.keysym.sym = sym;
+          e.key.keysym.mod = KMOD_LCTRL;
+          SDL_PushEvent(&e);
+        };
+        druecken(SDLK_d);
+        p->Abfragen(0);
+        EVENT ev;
+        const bool taste = EreignisHolen(&ev) && ev.wArt == EVT_TASTE && ev.wTaste == 4;
+        const bool vorher = EndeAngefordert();
+        druecken(SDLK_c);
+        p->Abfragen(0);
+        const bool ende = EndeAngefordert() && !EreignisWartet();
+        _exit(taste && !vorher && ende ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The presenter in an SDL2 window: the text screen drawn with the 8x16
 // glyphs, the graphics screen scaled by a whole factor, keyboard and mouse.
-// Alt+Enter switches between window and full screen; closing the window ends
-// the program in order at the next poll.
+// Alt+Enter switches between window and full screen; closing the window or
+// Ctrl+C ends the program in order at the next poll.
 #include <SDL2/SDL.h>
 
 #include <cstring>
@@ -201,6 +201,11 @@ class Sdl : public Presenter {
           vollbild_ = !vollbild_;
           SDL_SetWindowFullscreen(fenster_, vollbild_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
           neu_zeichnen_ = true;
+          break;
+        }
+        // Ctrl+C ends the program in order, as SIGINT does in a terminal.
+        if (sym == SDLK_c && (mod & KMOD_CTRL) && !(mod & (KMOD_ALT | KMOD_SHIFT))) {
+          EndeAnfordern();
           break;
         }
         int code = SdlTastenCode(sym, mod);
