@@ -18,9 +18,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-KALMO_BENCH_PCX="$work/bild.pcx" build/kalmo_bench --benchmark_min_time=0.5 \
+# The window's benchmarks use SDL's offscreen video driver.
+SDL_VIDEODRIVER=offscreen KALMO_BENCH_PCX="$work/bild.pcx" build/kalmo_bench --benchmark_min_time=0.5 \
   --benchmark_format=json \
-  --benchmark_filter='BM_EinZyklus128Kanaele|BM_Alle128FelderZeichnen|BM_PcxDekodieren1024x768' \
+  --benchmark_filter='BM_EinZyklus128Kanaele|BM_Alle128FelderZeichnen|BM_PcxDekodieren1024x768|BM_Fenster128FelderDurchgang|BM_TasteImFensterBisAntwort' \
   >"$work/bench.json" 2>/dev/null
 /usr/bin/python3 bench/pillow_pcx_decode.py "$work/bild.pcx" >"$work/pillow.txt"
 
@@ -33,8 +34,12 @@ import json, re, sys
 work = sys.argv[1]
 scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
 bench = {}
+taste = {}
 for b in json.load(open(f"{work}/bench.json"))["benchmarks"]:
-    bench[b["name"]] = b["real_time"] * scale[b["time_unit"]]  # microseconds
+    name = b["name"].split("/")[0]
+    bench[name] = b["real_time"] * scale[b["time_unit"]]  # microseconds
+    if name == "BM_TasteImFensterBisAntwort":
+        taste = {"mean": b["mean_ms"], "max": b["max_ms"]}
 pillow_ms = float(re.search(r"mean ([0-9.]+) ms", open(f"{work}/pillow.txt").read()).group(1))
 def figures(name):
     return {k: float(v) for k, v in (l.strip().split("=") for l in open(f"{work}/{name}.txt"))}
@@ -45,6 +50,11 @@ rows = [
      bench["BM_EinZyklus128Kanaele"] < 10),
     ("drawing all 128 fields of a picture", f"{bench['BM_Alle128FelderZeichnen']:.1f} us",
      "< 100 us", bench["BM_Alle128FelderZeichnen"] < 100),
+    ("a pass of 128 changed fields in the window",
+     f"{bench['BM_Fenster128FelderDurchgang']:.0f} us", "< 300 us",
+     bench["BM_Fenster128FelderDurchgang"] < 300),
+    ("key in the window to the loop's answer (mean/max)",
+     f"{taste['mean']:.1f} ms / {taste['max']:.1f} ms", "< 50 ms", taste["max"] < 50),
     ("PCX 1024x768x256 decode: Kalmo / Pillow",
      f"{kalmo_pcx_ms:.2f} ms / {pillow_ms:.2f} ms = {pillow_ms / kalmo_pcx_ms:.1f}x",
      ">= 2x", pillow_ms / kalmo_pcx_ms >= 2),

@@ -32,19 +32,43 @@ TEST(Einpassen, WholeFactorCentredOrShrunkToFit) {
   EXPECT_EQ(1, GanzerFaktor(640, 480, 600, 400));  // never below 1
 }
 
-TEST(MarkierteRechtecke, RunsJoinWithTheRunAboveOfTheSameColumns) {
-  // 5 x 4 cells:      rectangles:
-  //   X X . . X        (0,0) 2x2, (4,0) 1x1, (1,2) 3x2
-  //   X X . . .
-  //   . X X X .
-  //   . X X X .
-  const std::vector<uint8_t> m = {1, 1, 0, 0, 1, 1, 1, 0, 0, 0, 0, 1, 1, 1, 0, 0, 1, 1, 1, 0};
-  std::vector<Rechteck> r;
-  MarkierteRechtecke(m, 5, 4, &r);
-  std::vector<Rechteck> erwartet = {{4, 0, 1, 1}, {0, 0, 2, 2}, {1, 2, 3, 2}};
-  EXPECT_EQ(erwartet, r);
-  MarkierteRechtecke(std::vector<uint8_t>(20, 0), 5, 4, &r);
-  EXPECT_TRUE(r.empty());
+TEST(MarkierteRechtecke, RowRunsBridgeGapsAndJoinWhatTheyTouchAbove) {
+  struct Fall {
+    const char* name;
+    int luecke;
+    std::vector<uint8_t> m;  // 6 x 4 cells
+    std::vector<Rechteck> erwartet;
+  };
+  const Fall faelle[] = {
+      {"two runs side by side, then a run below touching both",
+       0,
+       {1, 1, 0, 0, 1, 0,  //
+        1, 1, 0, 0, 1, 0,  //
+        0, 1, 1, 1, 1, 0,  //
+        0, 0, 0, 0, 0, 0},
+       {{0, 0, 5, 3}}},
+      {"apart, each its own",
+       0,
+       {1, 0, 0, 0, 0, 1,  //
+        0, 0, 0, 0, 0, 1,  //
+        0, 0, 0, 0, 0, 0,  //
+        1, 1, 0, 0, 0, 0},
+       {{0, 0, 1, 1}, {5, 0, 1, 2}, {0, 3, 2, 1}}},
+      {"a gap of two bridged",
+       2,
+       {1, 0, 0, 1, 0, 0,  //
+        0, 0, 0, 0, 0, 0,  //
+        0, 0, 0, 0, 0, 0,  //
+        0, 0, 0, 0, 0, 0},
+       {{0, 0, 4, 1}}},
+      {"nothing marked", 0, std::vector<uint8_t>(24, 0), {}},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    std::vector<Rechteck> r;
+    MarkierteRechtecke(f.m, 6, 4, f.luecke, &r);
+    EXPECT_EQ(f.erwartet, r);
+  }
 }
 
 class SchirmAenderungenTest : public ::testing::Test {
@@ -56,18 +80,20 @@ class SchirmAenderungenTest : public ::testing::Test {
   std::vector<Rechteck> r_;
 };
 
-TEST_F(SchirmAenderungenTest, GraphicsGivesTheChangedTilesOnly) {
+TEST_F(SchirmAenderungenTest, GraphicsGivesTheChangedPiecesOnly) {
   a_.Grafik(g_, &r_);
   EXPECT_EQ(std::vector<Rechteck>({{0, 0, 40, 20}}), r_);  // first look: all of it
   a_.Grafik(g_, &r_);
   EXPECT_TRUE(r_.empty());
-  // One pixel in the last column of tiles (cut to the screen's edge), and two
-  // in tiles one above the other, which join.
+  // One pixel in the last piece of a row (cut to the screen's edge), and two
+  // in one column, which stay apart; a third in the same piece row as one of
+  // them, three pieces on, is bridged to it.
   g_.At(39, 19) = 5;
   g_.At(3, 2) = 1;
   g_.At(3, 17) = 1;
+  g_.At(27, 2) = 1;
   a_.Grafik(g_, &r_);
-  EXPECT_EQ(std::vector<Rechteck>({{0, 0, 16, 20}, {32, 16, 8, 4}}), r_);
+  EXPECT_EQ(std::vector<Rechteck>({{0, 2, 32, 1}, {0, 17, 8, 1}, {32, 19, 8, 1}}), r_);
   a_.Grafik(g_, &r_);
   EXPECT_TRUE(r_.empty());
 }

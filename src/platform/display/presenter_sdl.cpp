@@ -202,7 +202,6 @@ class Sdl : public Presenter {
     bild_.breite = w;
     bild_.hoehe = h;
     bild_.pixel.resize(static_cast<size_t>(w) * h);
-    for (const Rechteck& r : rechtecke_) Malen(r);
 
     ziel_ = Einpassen(w, h, f->w, f->h);
     const bool ganz = ziel_.w % w == 0 && ziel_.h % h == 0 && f->format->BytesPerPixel == 4;
@@ -212,9 +211,18 @@ class Sdl : public Presenter {
     glas_rechtecke_.clear();
     if (!ganz) {
       // Shrunk into a small window: SDL scales the whole screen.
+      Malen({0, 0, w, h});
       Ganz(f);
     } else if (SDL_LockSurface(f) == 0) {
-      for (const Rechteck& r : rechtecke_) Vergroessern(f, r);
+      if (grafik) FarbenFuer(f->format);
+      for (const Rechteck& r : rechtecke_) {
+        if (grafik) {
+          GrafikVergroessern(f, r);
+        } else {
+          Malen(r);
+          Vergroessern(f, r);
+        }
+      }
       SDL_UnlockSurface(f);
     }
     if (alles || !ganz || glas_rechtecke_.size() > kHoechstensRechtecke) {
@@ -297,6 +305,43 @@ class Sdl : public Presenter {
       SDL_BlitScaled(quelle, nullptr, f, &ziel);
     }
     SDL_FreeSurface(quelle);
+  }
+
+  // The graphics palette in the window's pixel format.
+  void FarbenFuer(const SDL_PixelFormat* fmt) {
+    const GrafikBildschirm& g = GrafikSchirm();
+    for (int i = 0; i < 256; ++i) {
+      fenster_farben_[i] = SDL_MapRGB(fmt, g.palette[i].r, g.palette[i].g, g.palette[i].b);
+    }
+  }
+
+  // The rectangle r of the graphics screen straight into the window, each
+  // pixel a square of the whole factor.
+  void GrafikVergroessern(SDL_Surface* f, const Rechteck& r) {
+    const GrafikBildschirm& g = GrafikSchirm();
+    const int faktor = ziel_.w / g.breite;
+    const int breite = r.w * faktor;
+    for (int y = r.y; y < r.y + r.h; ++y) {
+      const uint8_t* q = g.pixel.data() + static_cast<size_t>(y) * g.breite + r.x;
+      auto* zeile =
+          reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(f->pixels) +
+                                      static_cast<size_t>(ziel_.y + y * faktor) * f->pitch) +
+          ziel_.x + r.x * faktor;
+      if (faktor == 1) {
+        for (int x = 0; x < r.w; ++x) zeile[x] = fenster_farben_[q[x]];
+      } else {
+        for (int x = 0; x < r.w; ++x) {
+          const uint32_t p = fenster_farben_[q[x]];
+          for (int i = 0; i < faktor; ++i) zeile[x * faktor + i] = p;
+        }
+      }
+      for (int i = 1; i < faktor; ++i) {
+        std::memcpy(reinterpret_cast<uint8_t*>(zeile) + static_cast<size_t>(i) * f->pitch, zeile,
+                    static_cast<size_t>(breite) * 4);
+      }
+    }
+    glas_rechtecke_.push_back(
+        {ziel_.x + r.x * faktor, ziel_.y + r.y * faktor, breite, r.h * faktor});
   }
 
   // The rectangle r of bild_ into the window, each pixel a square of the
@@ -457,6 +502,7 @@ class Sdl : public Presenter {
   SchirmAenderungen aenderungen_;
   std::vector<Rechteck> rechtecke_;
   std::vector<SDL_Rect> glas_rechtecke_;
+  uint32_t fenster_farben_[256] = {};
   bool neu_zeichnen_ = true;
   bool grafik_gezeigt_ = false;
   bool vollbild_ = false;

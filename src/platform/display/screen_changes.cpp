@@ -1,48 +1,63 @@
 #include "platform/display/screen_changes.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace kalmo::platform {
 
-void MarkierteRechtecke(const std::vector<uint8_t>& markiert, int spalten, int zeilen,
+void MarkierteRechtecke(const std::vector<uint8_t>& markiert, int spalten, int zeilen, int luecke,
                         std::vector<Rechteck>* aus) {
   aus->clear();
-  // The rectangles that end at the row above and may grow by this one.
+  // aus[offen_ab..] end at the row above and may grow by this one.
   size_t offen_ab = 0;
+  std::vector<Rechteck> gewachsen;
   for (int z = 0; z < zeilen; ++z) {
-    const size_t erste_dieser_zeile = aus->size();
     const uint8_t* reihe = markiert.data() + static_cast<size_t>(z) * spalten;
-    for (int s = 0; s < spalten;) {
-      if (!reihe[s]) {
-        ++s;
-        continue;
-      }
-      int e = s;
-      while (e < spalten && reihe[e]) ++e;
-      bool verlaengert = false;
-      for (size_t i = offen_ab; i < erste_dieser_zeile; ++i) {
-        Rechteck& r = (*aus)[i];
-        if (r.x == s && r.w == e - s && r.y + r.h == z) {
-          ++r.h;
-          verlaengert = true;
-          break;
+    gewachsen.clear();
+    if (std::memchr(reihe, 1, static_cast<size_t>(spalten))) {
+      for (int s = 0; s < spalten;) {
+        if (!reihe[s]) {
+          ++s;
+          continue;
         }
+        // A run, with gaps of up to luecke unmarked cells inside it.
+        int e = s + 1;
+        for (int weiter = e; weiter < spalten && weiter <= e + luecke; ++weiter) {
+          if (reihe[weiter]) e = weiter + 1;
+        }
+        Rechteck lauf{s, z, e - s, 1};
+        // Every rectangle above or of this row that the run touches joins it.
+        for (size_t i = offen_ab; i < aus->size();) {
+          const Rechteck& r = (*aus)[i];
+          if (r.x < lauf.x + lauf.w && lauf.x < r.x + r.w) {
+            const int x1 = r.x < lauf.x ? r.x : lauf.x;
+            const int x2 = r.x + r.w > lauf.x + lauf.w ? r.x + r.w : lauf.x + lauf.w;
+            const int y1 = r.y < lauf.y ? r.y : lauf.y;
+            lauf = {x1, y1, x2 - x1, z + 1 - y1};
+            aus->erase(aus->begin() + static_cast<long>(i));
+          } else {
+            ++i;
+          }
+        }
+        for (size_t i = 0; i < gewachsen.size();) {
+          const Rechteck& r = gewachsen[i];
+          if (r.x < lauf.x + lauf.w && lauf.x < r.x + r.w) {
+            const int x1 = r.x < lauf.x ? r.x : lauf.x;
+            const int x2 = r.x + r.w > lauf.x + lauf.w ? r.x + r.w : lauf.x + lauf.w;
+            const int y1 = r.y < lauf.y ? r.y : lauf.y;
+            lauf = {x1, y1, x2 - x1, z + 1 - y1};
+            gewachsen.erase(gewachsen.begin() + static_cast<long>(i));
+          } else {
+            ++i;
+          }
+        }
+        gewachsen.push_back(lauf);
+        s = e;
       }
-      if (!verlaengert) aus->push_back({s, z, e - s, 1});
-      s = e;
     }
-    // Rectangles not grown by this row are closed; the grown ones move
-    // behind the new ones so that the open ones stay together at the end.
-    std::vector<Rechteck> offen;
-    std::vector<Rechteck> geschlossen;
-    for (size_t i = offen_ab; i < aus->size(); ++i) {
-      const Rechteck& r = (*aus)[i];
-      (r.y + r.h == z + 1 ? offen : geschlossen).push_back(r);
-    }
-    aus->resize(offen_ab);
-    aus->insert(aus->end(), geschlossen.begin(), geschlossen.end());
+    // What did not grow is closed; the grown ones are the open ones now.
     offen_ab = aus->size();
-    aus->insert(aus->end(), offen.begin(), offen.end());
+    aus->insert(aus->end(), gewachsen.begin(), gewachsen.end());
   }
 }
 
@@ -64,25 +79,27 @@ void SchirmAenderungen::Grafik(const GrafikBildschirm& g, std::vector<Rechteck>*
     aus->assign(1, Rechteck{0, 0, w, h});
     return;
   }
-  const int spalten = (w + KACHEL - 1) / KACHEL, zeilen = (h + KACHEL - 1) / KACHEL;
-  markiert_.assign(static_cast<size_t>(spalten) * zeilen, 0);
+  const int spalten = (w + KACHEL - 1) / KACHEL;
+  markiert_.assign(static_cast<size_t>(spalten) * h, 0);
   for (int y = 0; y < h; ++y) {
     const uint8_t* neu = g.pixel.data() + static_cast<size_t>(y) * w;
     uint8_t* alt = pixel_.data() + static_cast<size_t>(y) * w;
     if (std::memcmp(neu, alt, static_cast<size_t>(w)) == 0) continue;
-    uint8_t* marke = markiert_.data() + static_cast<size_t>(y / KACHEL) * spalten;
-    for (int x = 0; x < w; x += KACHEL) {
-      const size_t laenge = static_cast<size_t>(w - x < KACHEL ? w - x : KACHEL);
-      if (std::memcmp(neu + x, alt + x, laenge) != 0) marke[x / KACHEL] = 1;
+    uint8_t* marke = markiert_.data() + static_cast<size_t>(y) * spalten;
+    int x = 0;
+    for (; x + KACHEL <= w; x += KACHEL) {
+      uint64_t a, b;
+      std::memcpy(&a, neu + x, sizeof a);
+      std::memcpy(&b, alt + x, sizeof b);
+      marke[x / KACHEL] = a != b;
     }
+    if (x < w) marke[x / KACHEL] = std::memcmp(neu + x, alt + x, static_cast<size_t>(w - x)) != 0;
     std::memcpy(alt, neu, static_cast<size_t>(w));
   }
-  MarkierteRechtecke(markiert_, spalten, zeilen, aus);
+  MarkierteRechtecke(markiert_, spalten, h, LUECKE, aus);
   for (Rechteck& r : *aus) {
     r.x *= KACHEL;
-    r.y *= KACHEL;
-    r.w = (r.x + r.w * KACHEL > w ? w - r.x : r.w * KACHEL);
-    r.h = (r.y + r.h * KACHEL > h ? h - r.y : r.h * KACHEL);
+    r.w = r.x + r.w * KACHEL > w ? w - r.x : r.w * KACHEL;
   }
 }
 
@@ -112,7 +129,7 @@ void SchirmAenderungen::Text(const TextBildschirm& s, const TextZeiger& zeiger,
   markiert_.assign(n, 0);
   for (size_t i = 0; i < n; ++i) markiert_[i] = jetzt[i] != zellen_[i];
   zellen_ = std::move(jetzt);
-  MarkierteRechtecke(markiert_, TEXT_SPALTEN, TEXT_ZEILEN, aus);
+  MarkierteRechtecke(markiert_, TEXT_SPALTEN, TEXT_ZEILEN, 0, aus);
 }
 
 }  // namespace kalmo::platform

@@ -11,7 +11,7 @@ namespace kalmo::platform {
 
 class SchirmAenderungen {
  public:
-  // Graphics screen: the tiles of KACHEL x KACHEL pixels that differ from
+  // Graphics screen: the pieces of KACHEL pixels of a row that differ from
   // what was shown, merged into rectangles in pixels. A new size or palette
   // gives the whole screen. What was shown becomes the screen as it is now.
   void Grafik(const GrafikBildschirm& g, std::vector<Rechteck>* aus);
@@ -21,7 +21,9 @@ class SchirmAenderungen {
   // The next call gives the whole screen.
   void Vergessen();
 
-  static constexpr int KACHEL = 16;
+  static constexpr int KACHEL = 8;  // compared as one 64-bit word
+  // Unchanged pieces between two changed ones that are sent with them.
+  static constexpr int LUECKE = 2;
 
  private:
   std::vector<uint8_t> pixel_;
@@ -33,10 +35,11 @@ class SchirmAenderungen {
   std::vector<uint8_t> markiert_;  // one flag per tile or cell
 };
 
-// Rectangles of the marked cells of a grid (spalten x zeilen flags, row by
-// row): runs in each row, a run continuing the one above with the same
-// columns joined to it.
-void MarkierteRechtecke(const std::vector<uint8_t>& markiert, int spalten, int zeilen,
+// Rectangles that cover the marked cells of a grid (spalten x zeilen flags,
+// row by row): runs in each row, bridging gaps of up to luecke cells, and a
+// run joined to every rectangle of the row above that it touches. Few
+// rectangles, a little more than the marked cells.
+void MarkierteRechtecke(const std::vector<uint8_t>& markiert, int spalten, int zeilen, int luecke,
                         std::vector<Rechteck>* aus);
 
 }  // namespace kalmo::platform
