@@ -20,7 +20,6 @@
 #include "platform/display/sdl_x11_geometry.h"
 #include "platform/display/text_screen.h"
 #include "platform/display/window_fit.h"
-#include "platform/graphics/builtin_fonts.h"
 #include "platform/graphics/graphics_screen.h"
 #include "platform/os/cp437.h"
 #include "platform/os/signals.h"
@@ -240,34 +239,19 @@ class Sdl : public Presenter {
     }
   }
 
-  // The screen's rectangle r into bild_, with the text cursor.
+  // The text screen's rectangle r into bild_, with the text cursor; the
+  // graphics screen only ever whole.
   void Malen(const Rechteck& r) {
     if (GrafikModusAktiv()) {
-      const GrafikBildschirm& g = GrafikSchirm();
-      uint32_t farben[256];
-      for (int i = 0; i < 256; ++i) {
-        farben[i] = uint32_t{g.palette[i].r} << 16 | uint32_t{g.palette[i].g} << 8 | g.palette[i].b;
-      }
-      for (int y = r.y; y < r.y + r.h; ++y) {
-        const uint8_t* q = g.pixel.data() + static_cast<size_t>(y) * g.breite + r.x;
-        uint32_t* p = bild_.pixel.data() + static_cast<size_t>(y) * bild_.breite + r.x;
-        for (int x = 0; x < r.w; ++x) p[x] = farben[q[x]];
-      }
+      GrafikSchirmMalen(GrafikSchirm(), &bild_);
       return;
     }
     const TextBildschirm& s = TextSchirm();
     const TextZeiger z = TextZeigerDerMaus();
-    const uint8_t* glyphen = Glyphen8x16();
     for (int zeile = r.y / GLYPH_HOEHE; zeile < (r.y + r.h) / GLYPH_HOEHE; ++zeile) {
       for (int spalte = r.x / GLYPH_BREITE; spalte < (r.x + r.w) / GLYPH_BREITE; ++spalte) {
         const TextZelle c = ZelleMitZeiger(s, spalte, zeile, z);
-        const uint32_t vorne = VgaFarbe(c.attribut & 15), hinten = VgaFarbe(c.attribut >> 4);
-        const uint8_t* g = glyphen + c.zeichen * GLYPH_HOEHE;
-        for (int y = 0; y < GLYPH_HOEHE; ++y) {
-          uint32_t* p = &bild_.pixel[static_cast<size_t>(zeile * GLYPH_HOEHE + y) * bild_.breite +
-                                     spalte * GLYPH_BREITE];
-          for (int x = 0; x < GLYPH_BREITE; ++x) p[x] = (g[y] & (0x80 >> x)) ? vorne : hinten;
-        }
+        TextZelleMalen(c, spalte, zeile, &bild_);
         if (s.cursor_sichtbar && zeile == s.cursor_zeile && spalte == s.cursor_spalte) {
           CursorMalen(s, c);
         }
