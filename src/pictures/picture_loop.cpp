@@ -42,11 +42,6 @@ bool PauseBeenden() {
   return platform::TasteOderKnopfWartet() || platform::EndeAngefordert();
 }
 
-bool EndetPause(const EVENT& e) {
-  return e.wArt == EVT_TASTE || e.wArt == EVT_LINKS_GEDRUECKT || e.wArt == EVT_RECHTS_GEDRUECKT ||
-         e.wArt == EVT_BEIDE_GEDRUECKT;
-}
-
 bool IstBild(uint16_t n) {
   return n < MAX_FILES;
 }
@@ -260,7 +255,8 @@ void BilderSteuern(uint16_t n) {
     // The pause between two cycles starts once every value has been drawn. A
     // pass that read a key or a button goes on without it, so what comes
     // after the pause (the end of the phase, the editor) follows at once.
-    if ((Flag & FLAG_ALLE_GEZEICHNET) && !(Test & TEST_T1) && !EndetPause(e)) {
+    if ((Flag & FLAG_ALLE_GEZEICHNET) && !(Test & TEST_T1) &&
+        !platform::TasteOderKnopfDruck(e.wArt)) {
       platform::WartenBis(kalmo_delay, PauseBeenden);
     }
 
