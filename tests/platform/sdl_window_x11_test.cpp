@@ -304,5 +304,24 @@ TEST(SdlFensterAufXBenutzer, UsersSizeStaysAndTheScreenFitsIntoIt) {
   EXPECT_EQ("grafik 1000x700 abweichend 0 klein 320x240 falsch 0", bericht);
 }
 
+// Modes switched faster than the X server answers: the late answers are
+// the program's own sizes, not the user's, so the window still follows.
+TEST(SdlFensterAufXBenutzer, QuickModeSwitchesDoNotCountAsTheUsersSize) {
+  XServer x(1280, 1024);
+  ASSERT_FALSE(x.Name().empty()) << "Xvfb did not start";
+  std::string bericht = ImKind(x.Name(), [&](Presenter* p, XBlick* blick, std::string* aus) {
+    GrafikMuster(640, 480);
+    p->Abfragen(0);
+    SetzeGrafikModus(false);
+    p->Abfragen(0);
+    Pumpen(p);
+    *aus += "text " + Groesse(blick->Fenster());
+    GrafikMuster(640, 480);
+    Pumpen(p);
+    *aus += " grafik " + Groesse(blick->Fenster());
+  });
+  EXPECT_EQ("text 1280x800 grafik 1280x960", bericht);
+}
+
 }  // namespace
 }  // namespace kalmo::platform

@@ -54,8 +54,7 @@ class Sdl : public Presenter {
       Beenden();
       return false;
     }
-    gewollt_w_ = w * f;
-    gewollt_h_ = h * f;
+    Verlangt(w * f, h * f);
     modus_w_ = w;
     modus_h_ = h;
     // A window manager's frame takes part of the desktop: the factor is
@@ -141,21 +140,34 @@ class Sdl : public Presenter {
     modus_h_ = h;
     int jetzt_w, jetzt_h;
     SDL_GetWindowSize(fenster_, &jetzt_w, &jetzt_h);
-    gewollt_w_ = w * f;
-    gewollt_h_ = h * f;
-    if (jetzt_w == gewollt_w_ && jetzt_h == gewollt_h_) return;
-    SDL_SetWindowSize(fenster_, gewollt_w_, gewollt_h_);
+    const int neu_w = w * f, neu_h = h * f;
+    if (jetzt_w == neu_w && jetzt_h == neu_h) return;
+    Verlangt(neu_w, neu_h);
+    SDL_SetWindowSize(fenster_, neu_w, neu_h);
     SDL_Rect frei;
     int x, y;
     SDL_GetWindowPosition(fenster_, &x, &y);
     if (SDL_GetDisplayUsableBounds(anzeige, &frei) == 0 &&
-        (x - links < frei.x || y - oben < frei.y || x + gewollt_w_ + rechts > frei.x + frei.w ||
-         y + gewollt_h_ + unten > frei.y + frei.h)) {
+        (x - links < frei.x || y - oben < frei.y || x + neu_w + rechts > frei.x + frei.w ||
+         y + neu_h + unten > frei.y + frei.h)) {
       SDL_SetWindowPosition(fenster_, SDL_WINDOWPOS_CENTERED_DISPLAY(anzeige),
                             SDL_WINDOWPOS_CENTERED_DISPLAY(anzeige));
     }
     flaeche_ = nullptr;
     neu_zeichnen_ = true;
+  }
+
+  // The sizes the program asked for lately: their answers may come after
+  // the next request when modes switch quickly.
+  void Verlangt(int w, int h) {
+    verlangt_[verlangt_naechster_] = {0, 0, w, h};
+    verlangt_naechster_ = (verlangt_naechster_ + 1) % kVerlangtMerken;
+  }
+  bool VonUnsVerlangt(int w, int h) const {
+    for (const Rechteck& r : verlangt_) {
+      if (r.w == w && r.h == h) return true;
+    }
+    return false;
   }
 
   // The window's surface; a new one after every change of the window's size.
@@ -376,7 +388,7 @@ class Sdl : public Presenter {
         // A size the program did not ask for is the user's (or the window
         // manager's): from then on a mode switch keeps it.
         const bool vollbild = SDL_GetWindowFlags(fenster_) & SDL_WINDOW_FULLSCREEN;
-        if (!vollbild && !vollbild_ && (e.data1 != gewollt_w_ || e.data2 != gewollt_h_)) {
+        if (!vollbild && !vollbild_ && !VonUnsVerlangt(e.data1, e.data2)) {
           SDL_Rect anzeige;
           const int i = SDL_GetWindowDisplayIndex(fenster_);
           const bool wie_vollbild = SDL_GetDisplayBounds(i < 0 ? 0 : i, &anzeige) == 0 &&
@@ -478,11 +490,13 @@ class Sdl : public Presenter {
 
   SDL_Window* fenster_ = nullptr;
   SDL_Surface* flaeche_ = nullptr;
-  int modus_w_ = 0, modus_h_ = 0;      // the screen the window was sized for
-  int gewollt_w_ = 0, gewollt_h_ = 0;  // the window size last asked for
-  bool benutzer_groesse_ = false;      // the user has sized the window
-  Rechteck ziel_;                      // where the screen stands in the window
-  RgbBild bild_;                       // the screen as shown, in RGB
+  int modus_w_ = 0, modus_h_ = 0;  // the screen the window was sized for
+  static constexpr int kVerlangtMerken = 4;
+  Rechteck verlangt_[kVerlangtMerken];  // the window sizes last asked for
+  int verlangt_naechster_ = 0;
+  bool benutzer_groesse_ = false;  // the user has sized the window
+  Rechteck ziel_;                  // where the screen stands in the window
+  RgbBild bild_;                   // the screen as shown, in RGB
   SchirmAenderungen aenderungen_;
   std::vector<Rechteck> rechtecke_;
   std::vector<SDL_Rect> glas_rechtecke_;
