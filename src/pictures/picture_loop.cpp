@@ -50,6 +50,12 @@ bool IstTaste(const EVENT& e, uint16_t taste) {
   return e.wArt == EVT_TASTE && e.wTaste == taste;
 }
 
+// The pass's event asks for what comes after the pause: the end of the
+// phase or the editor. Such a pass goes on without the pause.
+bool NachDerPauseGefragt(const EVENT& e) {
+  return IstTaste(e, T_ESC) || IstTaste(e, T_EINFG) || e.wArt == EVT_BEIDE_GEDRUECKT;
+}
+
 void UmschaltZeile(uint16_t n) {
   if (Flag & FLAG_B) printz(kModul, __LINE__, "Es wurde das Bild: %4d  aufgeschaltet\n", n);
 }
@@ -252,11 +258,8 @@ void BilderSteuern(uint16_t n) {
       printz(kModul, __LINE__, "Diese Taste steuert nicht !\n");
     }
 
-    // The pause between two cycles starts once every value has been drawn. A
-    // pass that read a key or a button goes on without it, so what comes
-    // after the pause (the end of the phase, the editor) follows at once.
-    if ((Flag & FLAG_ALLE_GEZEICHNET) && !(Test & TEST_T1) &&
-        !platform::TasteOderKnopfDruck(e.wArt)) {
+    // The pause between two cycles starts once every value has been drawn.
+    if ((Flag & FLAG_ALLE_GEZEICHNET) && !(Test & TEST_T1) && !NachDerPauseGefragt(e)) {
       platform::WartenBis(kalmo_delay, PauseBeenden);
     }
 

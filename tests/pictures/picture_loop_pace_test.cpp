@@ -47,9 +47,10 @@ TEST_F(TaktAnlage, CyclesPerSecondFollowTheCyclePauseAlone) {
   }
 }
 
-// A key or a button pressed ends the pause at once, and the pass that reads
-// it goes on without one; a movement does not end it. The clock moves only by
-// the waits, so its reading is the time the phase took.
+// A key or a button pressed ends the pause at once; a movement does not. The
+// pass that reads Escape goes on without a pause; a pass that reads another
+// key or a button pauses as any. The clock moves only by the waits, so its
+// reading is the time the phase took.
 TEST_F(TaktAnlage, AKeyOrAButtonEndsTheCyclePause) {
   struct Fall {
     const char* skript;
@@ -62,7 +63,7 @@ TEST_F(TaktAnlage, AKeyOrAButtonEndsTheCyclePause) {
       // A picture key ends a pause and switches, the next pause ends at the
       // Escape.
       {"wait 300\nkey a\nwait 300\nkey Esc\n", 600, 5},
-      {"wait 300\npress left\nwait 300\nkey Esc\n", 600, 5},
+      {"wait 300\npress left\nwait 300\nkey Esc\n", 600, 4},
       // The movement waits for the pause to end; the Escape after it in turn.
       {"wait 300\nmouse 10 10\nkey Esc\n", 60020, 4},
   };

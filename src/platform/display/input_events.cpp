@@ -110,14 +110,12 @@ bool EreignisWartet() {
   return !schlange.empty();
 }
 
-bool TasteOderKnopfDruck(uint16_t art) {
-  return art == EVT_TASTE || art == EVT_LINKS_GEDRUECKT || art == EVT_RECHTS_GEDRUECKT ||
-         art == EVT_BEIDE_GEDRUECKT;
-}
-
 bool TasteOderKnopfWartet() {
   for (const Eintrag& t : schlange) {
-    if (TasteOderKnopfDruck(t.art)) return true;
+    if (t.art == EVT_TASTE || t.art == EVT_LINKS_GEDRUECKT || t.art == EVT_RECHTS_GEDRUECKT ||
+        t.art == EVT_BEIDE_GEDRUECKT) {
+      return true;
+    }
   }
   return false;
 }

@@ -43,10 +43,8 @@ void MeldeMausKnoepfe(int knoepfe);
 // position as they were then); false and kind 0 when nothing waits.
 bool EreignisHolen(EVENT* e);
 bool EreignisWartet();
-// An event kind that is a key or a button pressed (not a movement, not a
-// release): what ends the pause between two cycles.
-bool TasteOderKnopfDruck(uint16_t art);
-// Such an event waits in the queue.
+// A key or a button press waits in the queue (movements and releases do not
+// count): what ends the pause between two cycles.
 bool TasteOderKnopfWartet();
 // Empties the queue and resets the pointer (start of a presenter, tests).
 void EingabeZuruecksetzen();
