@@ -53,7 +53,7 @@ rows = [
     ("a pass of 128 changed fields in the window",
      f"{bench['BM_Fenster128FelderDurchgang']:.0f} us", "< 300 us",
      bench["BM_Fenster128FelderDurchgang"] < 300),
-    ("key in the window to the loop's answer (mean/max)",
+    ("key in the window to the answer (mean/max)",
      f"{taste['mean']:.1f} ms / {taste['max']:.1f} ms", "< 50 ms", taste["max"] < 50),
     ("PCX 1024x768x256 decode: Kalmo / Pillow",
      f"{kalmo_pcx_ms:.2f} ms / {pillow_ms:.2f} ms = {pillow_ms / kalmo_pcx_ms:.1f}x",
