@@ -27,30 +27,22 @@ void MarkierteRechtecke(const std::vector<uint8_t>& markiert, int spalten, int z
         }
         Rechteck lauf{s, z, e - s, 1};
         // Every rectangle above or of this row that the run touches joins it.
-        for (size_t i = offen_ab; i < aus->size();) {
-          const Rechteck& r = (*aus)[i];
-          if (r.x < lauf.x + lauf.w && lauf.x < r.x + r.w) {
-            const int x1 = r.x < lauf.x ? r.x : lauf.x;
-            const int x2 = r.x + r.w > lauf.x + lauf.w ? r.x + r.w : lauf.x + lauf.w;
-            const int y1 = r.y < lauf.y ? r.y : lauf.y;
-            lauf = {x1, y1, x2 - x1, z + 1 - y1};
-            aus->erase(aus->begin() + static_cast<long>(i));
-          } else {
-            ++i;
+        auto aufnehmen = [&](std::vector<Rechteck>& liste, size_t ab) {
+          for (size_t i = ab; i < liste.size();) {
+            const Rechteck& r = liste[i];
+            if (r.x < lauf.x + lauf.w && lauf.x < r.x + r.w) {
+              const int x1 = r.x < lauf.x ? r.x : lauf.x;
+              const int x2 = r.x + r.w > lauf.x + lauf.w ? r.x + r.w : lauf.x + lauf.w;
+              const int y1 = r.y < lauf.y ? r.y : lauf.y;
+              lauf = {x1, y1, x2 - x1, z + 1 - y1};
+              liste.erase(liste.begin() + static_cast<long>(i));
+            } else {
+              ++i;
+            }
           }
-        }
-        for (size_t i = 0; i < gewachsen.size();) {
-          const Rechteck& r = gewachsen[i];
-          if (r.x < lauf.x + lauf.w && lauf.x < r.x + r.w) {
-            const int x1 = r.x < lauf.x ? r.x : lauf.x;
-            const int x2 = r.x + r.w > lauf.x + lauf.w ? r.x + r.w : lauf.x + lauf.w;
-            const int y1 = r.y < lauf.y ? r.y : lauf.y;
-            lauf = {x1, y1, x2 - x1, z + 1 - y1};
-            gewachsen.erase(gewachsen.begin() + static_cast<long>(i));
-          } else {
-            ++i;
-          }
-        }
+        };
+        aufnehmen(*aus, offen_ab);
+        aufnehmen(gewachsen, 0);
         gewachsen.push_back(lauf);
         s = e;
       }
