@@ -19,9 +19,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-KALMO_BENCH_PCX_ORDNER="$work" build/kalmo_bench --benchmark_min_time=0.5 \
+# The window's benchmarks use SDL's offscreen video driver.
+SDL_VIDEODRIVER=offscreen KALMO_BENCH_PCX_ORDNER="$work" build/kalmo_bench --benchmark_min_time=0.5 \
   --benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchmark_format=json \
-  --benchmark_filter='BM_EinZyklus128Kanaele|BM_Alle128FelderZeichnen|BM_PcxDekodieren1024x768' \
+  --benchmark_filter='BM_EinZyklus128Kanaele|BM_Alle128FelderZeichnen|BM_PcxDekodieren1024x768|BM_Fenster128FelderDurchgang|BM_TasteImFensterBisAntwort' \
   >"$work/bench.json" 2>/dev/null
 /usr/bin/python3 bench/pillow_pcx_decode.py "$work"/bild{8,4,1}.pcx >"$work/pillow.txt"
 
@@ -34,9 +35,17 @@ import json, re, sys
 work = sys.argv[1]
 scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
 bench = {}
+taste = {}
 for b in json.load(open(f"{work}/bench.json"))["benchmarks"]:
-    if b.get("aggregate_name") == "median":
-        bench[b["run_name"]] = b["real_time"] * scale[b["time_unit"]]  # microseconds
+    if b.get("aggregate_name") != "median":
+        continue
+    # the PCX runs keep their kind (/8, /4, /1), the others their plain name
+    name = b["run_name"]
+    if not name.startswith("BM_PcxDekodieren"):
+        name = name.split("/")[0]
+    bench[name] = b["real_time"] * scale[b["time_unit"]]  # microseconds
+    if name == "BM_TasteImFensterBisAntwort":
+        taste = {"mean": b["mean_ms"], "max": b["max_ms"]}
 pillow_ms = {int(m.group(1)): float(m.group(2)) for m in
              re.finditer(r"bild(\d)\.pcx median ([0-9.]+) ms", open(f"{work}/pillow.txt").read())}
 def figures(name):
@@ -49,6 +58,11 @@ rows = [
      bench["BM_EinZyklus128Kanaele"] < 10),
     ("drawing all 128 fields of a picture", f"{bench['BM_Alle128FelderZeichnen']:.1f} us",
      "< 100 us", bench["BM_Alle128FelderZeichnen"] < 100),
+    ("a pass of 128 changed fields in the window",
+     f"{bench['BM_Fenster128FelderDurchgang']:.0f} us", "< 300 us",
+     bench["BM_Fenster128FelderDurchgang"] < 300),
+    ("key in the window to the answer (mean/max)",
+     f"{taste['mean']:.1f} ms / {taste['max']:.1f} ms", "< 50 ms", taste["max"] < 50),
     ("start to menu (headless / sdl)",
      f"{h['start_to_menu_ms']:.1f} ms / {s['start_to_menu_ms']:.1f} ms", "< 100 ms",
      max(h["start_to_menu_ms"], s["start_to_menu_ms"]) < 100),
@@ -61,7 +75,7 @@ rows = [
     ("resident memory headless", f"{h['rss_mb']:.1f} MB", "< 10 MB", h["rss_mb"] < 10),
     ("resident memory with the SDL window", f"{s['rss_mb']:.1f} MB", "< 30 MB", s["rss_mb"] < 30),
 ]
-rows[2:2] = [
+rows[4:4] = [
     (f"PCX 1024x768 {pcx_kinds[bits]} decode: Kalmo / Pillow",
      f"{kalmo_pcx_ms[bits]:.2f} ms / {pillow_ms[bits]:.2f} ms = "
      f"{pillow_ms[bits] / kalmo_pcx_ms[bits]:.1f}x", ">= 2x",

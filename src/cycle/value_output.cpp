@@ -235,6 +235,8 @@ void AusgabeMesswertKanal(int bild, int kanal, int eintrag) {
 }
 
 void AusgabeMesswerte(int bild) {
+  // The pointer leaves the picture once for all the texts of the pass.
+  ZeigerAusserSicht zeiger_weg;
   if (Marke(MARKE_ZEIT)) ZeitIGAusgabe();
   int gezeichnet = 0;
   // Only the pictures of the table have fields (500 and the help pictures have none).
@@ -274,6 +276,7 @@ void AusgabeMesswerte(int bild) {
 }
 
 void AusgabeMesswerteOhneFarben(int bild) {
+  ZeigerAusserSicht zeiger_weg;
   if (BildMitKoordinaten(bild)) {
     const KooSatz& koo = *Koo[bild];
     for (int j = 0; j < MAX_YX_KOO; ++j) {

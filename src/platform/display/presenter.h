@@ -63,7 +63,8 @@ void SetzeSkriptAbbruchHaken(SkriptAbbruchHaken haken);
 // The longest time one poll waits for input when none is there.
 inline constexpr int ABFRAGE_WARTEZEIT_MS = 10;
 // The longest single wait inside a longer one (delay, getch): input wakes it
-// at once, and an end request is seen within this time.
-inline constexpr int LANGE_WARTEZEIT_MS = 250;
+// at once, and an end request by a signal, which not every presenter's wait
+// notices, is seen within this time.
+inline constexpr int LANGE_WARTEZEIT_MS = 50;
 
 }  // namespace kalmo::platform

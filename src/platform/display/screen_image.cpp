@@ -31,18 +31,19 @@ void TextSchirmMalen(const TextBildschirm& s, const TextZeiger& zeiger, RgbBild*
   bild->breite = TEXT_SPALTEN * GLYPH_BREITE;
   bild->hoehe = TEXT_ZEILEN * GLYPH_HOEHE;
   bild->pixel.resize(static_cast<size_t>(bild->breite) * bild->hoehe);
-  const uint8_t* glyphen = Glyphen8x16();
   for (int r = 0; r < TEXT_ZEILEN; ++r) {
-    for (int c = 0; c < TEXT_SPALTEN; ++c) {
-      TextZelle z = ZelleMitZeiger(s, c, r, zeiger);
-      uint32_t vorne = VgaFarbe(z.attribut & 15), hinten = VgaFarbe(z.attribut >> 4);
-      const uint8_t* g = glyphen + z.zeichen * GLYPH_HOEHE;
-      for (int y = 0; y < GLYPH_HOEHE; ++y) {
-        uint32_t* p = &bild->pixel[static_cast<size_t>(r * GLYPH_HOEHE + y) * bild->breite +
-                                   c * GLYPH_BREITE];
-        for (int x = 0; x < GLYPH_BREITE; ++x) p[x] = (g[y] & (0x80 >> x)) ? vorne : hinten;
-      }
-    }
+    for (int c = 0; c < TEXT_SPALTEN; ++c)
+      TextZelleMalen(ZelleMitZeiger(s, c, r, zeiger), c, r, bild);
+  }
+}
+
+void TextZelleMalen(const TextZelle& z, int spalte, int zeile, RgbBild* bild) {
+  const uint32_t vorne = VgaFarbe(z.attribut & 15), hinten = VgaFarbe(z.attribut >> 4);
+  const uint8_t* g = Glyphen8x16() + z.zeichen * GLYPH_HOEHE;
+  for (int y = 0; y < GLYPH_HOEHE; ++y) {
+    uint32_t* p = &bild->pixel[static_cast<size_t>(zeile * GLYPH_HOEHE + y) * bild->breite +
+                               spalte * GLYPH_BREITE];
+    for (int x = 0; x < GLYPH_BREITE; ++x) p[x] = (g[y] & (0x80 >> x)) ? vorne : hinten;
   }
 }
 

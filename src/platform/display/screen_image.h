@@ -37,6 +37,8 @@ TextZelle ZelleMitZeiger(const TextBildschirm& s, int spalte, int zeile, const T
 TextZeiger TextZeigerDerMaus();
 
 void TextSchirmMalen(const TextBildschirm& s, const TextZeiger& zeiger, RgbBild* bild);
+// One cell with its glyph into a picture of the text screen's size.
+void TextZelleMalen(const TextZelle& z, int spalte, int zeile, RgbBild* bild);
 void GrafikSchirmMalen(const GrafikBildschirm& g, RgbBild* bild);
 // The screen shown now (graphics or text), without pointers.
 void AktuellenSchirmMalen(RgbBild* bild);
