@@ -1,5 +1,8 @@
 #include "outputs/mqtt/mqtt_output.h"
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <algorithm>
 
 #include "logging/thread_notes.h"
@@ -10,9 +13,10 @@ namespace kalmo {
 namespace {
 
 constexpr const char* kModul = "KALMQTT";
-// Often enough for the network's answers and a prompt reconnection, seldom
-// enough for an idle program.
-constexpr auto kTakt = std::chrono::milliseconds(100);
+// The beat takes the snapshots that arrived and serves the network: often
+// enough for values on time and the network's answers, seldom enough for an
+// idle program.
+constexpr auto kTakt = std::chrono::milliseconds(20);
 constexpr size_t kMomentaufnahmen = 256;
 constexpr auto kMeldeAbstand = std::chrono::minutes(1);
 
@@ -35,13 +39,25 @@ MqttZugang Zugang(const MqttEinstellungen& e, std::string passwort) {
 
 }  // namespace
 
+void MqttAusgabe::HintanStellen() {
+  if (hintan_) return;
+  hintan_ = true;
+  // A thread of the batch class does not preempt the thread that woke it:
+  // the cycle queues its snapshot and goes on, the publishing waits for a
+  // free core or the cycle's next pause.
+  sched_param p{};
+  p.sched_priority = 0;
+  pthread_setschedparam(pthread_self(), SCHED_BATCH, &p);
+}
+
 MqttAusgabe::MqttAusgabe(const MqttEinstellungen& e, std::string passwort, size_t ereignis_platz)
     : AusgabeMitThread("MQTT", kModul, kMomentaufnahmen, kTakt),
       einstellungen_(e),
       kanaele_(MqttKanaeleLesen()),
       aenderungen_(einstellungen_, kanaele_),
       status_thema_(e.Wurzel() + "/status"),
-      ereignis_platz_(ereignis_platz ? ereignis_platz : 1) {
+      ereignis_platz_(ereignis_platz ? ereignis_platz : 1),
+      eingang_(kMomentaufnahmen) {
   MqttZugang z = Zugang(e, std::move(passwort));
   bereit_ = verbindung_.Einrichten(z, &fehler_);
   if (bereit_) Starten();
@@ -51,7 +67,28 @@ MqttAusgabe::~MqttAusgabe() {
   Beenden(std::chrono::milliseconds(0));
 }
 
+void MqttAusgabe::Uebernehmen(const MomentaufnahmeZeiger& m) {
+  eingang_.Hinein(m);
+}
+
+// Only what the base queue holds comes here; Uebernehmen fills the intake.
 void MqttAusgabe::Verarbeiten(const Momentaufnahme& m) {
+  Auswerten(m);
+  Weitergeben();
+}
+
+void MqttAusgabe::EingangAbarbeiten() {
+  aufnahmen_verworfen_ += eingang_.VerworfenAbholen();
+  const auto jetzt = std::chrono::steady_clock::now();
+  while (!ZeitUm()) {
+    auto m = eingang_.Heraus(jetzt);
+    if (!m) break;
+    Auswerten(**m);
+    Weitergeben();
+  }
+}
+
+void MqttAusgabe::Auswerten(const Momentaufnahme& m) {
   neue_.clear();
   aenderungen_.Auswerten(m, &neue_);
   for (MqttNachricht& n : neue_) {
@@ -61,10 +98,11 @@ void MqttAusgabe::Verarbeiten(const Momentaufnahme& m) {
     }
     ereignisse_.push_back(std::move(n));
   }
-  Weitergeben();
 }
 
 void MqttAusgabe::Takt() {
+  HintanStellen();
+  EingangAbarbeiten();
   Weitergeben();
 }
 
@@ -103,14 +141,20 @@ void MqttAusgabe::Weitergeben() {
 }
 
 void MqttAusgabe::VerlustMelden(bool sofort) {
-  const uint64_t neu = ereignisse_verworfen_.load() - verworfen_gemeldet_;
+  aufnahmen_verworfen_ += eingang_.VerworfenAbholen();
+  const uint64_t aufnahmen = aufnahmen_verworfen_.load();
+  const uint64_t ereignisse = ereignisse_verworfen_.load();
+  const uint64_t neu = aufnahmen + ereignisse - verworfen_gemeldet_;
   if (neu == 0) return;
   const auto jetzt = std::chrono::steady_clock::now();
   if (!sofort && letzte_verlust_meldung_.time_since_epoch().count() != 0 &&
       jetzt - letzte_verlust_meldung_ < kMeldeAbstand)
     return;
-  ThreadNotiz(kModul, __LINE__, "MQTT: %llu Meldungen verworfen (Warteschlange voll)\n",
-              static_cast<unsigned long long>(neu));
+  ThreadNotiz(kModul, __LINE__,
+              "MQTT: bisher %llu Momentaufnahmen und %llu Meldungen verworfen (Warteschlange "
+              "voll)\n",
+              static_cast<unsigned long long>(aufnahmen),
+              static_cast<unsigned long long>(ereignisse));
   verworfen_gemeldet_ += neu;
   letzte_verlust_meldung_ = jetzt;
 }
@@ -124,6 +168,7 @@ void MqttAusgabe::Abschluss() {
   auto rest = [&] {
     return std::chrono::duration_cast<milliseconds>(ende - std::chrono::steady_clock::now());
   };
+  EingangAbarbeiten();
   Weitergeben();
   while (verbindung_.Verbunden() && !ereignisse_.empty() && rest().count() > 0) {
     verbindung_.Pflegen(std::min(milliseconds(50), rest()));

@@ -26,11 +26,18 @@ class MqttAusgabe : public AusgabeMitThread {
   MqttAusgabe(const MqttEinstellungen& e, std::string passwort, size_t ereignis_platz = 10000);
   ~MqttAusgabe() override;
 
+  // On the cycle thread: queues the snapshot without waking the thread,
+  // which takes what has arrived at its next beat. Waking a sleeping thread
+  // would cost the cycle more than everything else here.
+  void Uebernehmen(const MomentaufnahmeZeiger& m) override;
+
   bool Bereit() const { return bereit_; }
   // Why it is not ready (no secret in it).
   const std::string& Fehler() const { return fehler_; }
   // Events dropped because their queue was full, since the start.
   uint64_t EreignisseVerworfen() const { return ereignisse_verworfen_.load(); }
+  // Snapshots dropped because they came faster than they were published.
+  uint64_t MomentaufnahmenVerworfen() const { return aufnahmen_verworfen_.load(); }
 
  protected:
   void Verarbeiten(const Momentaufnahme& m) override;
@@ -38,6 +45,9 @@ class MqttAusgabe : public AusgabeMitThread {
   void Abschluss() override;
 
  private:
+  void HintanStellen();
+  void EingangAbarbeiten();
+  void Auswerten(const Momentaufnahme& m);
   void Weitergeben();
   void NachNeuerVerbindung();
   void VerlustMelden(bool sofort);
@@ -48,13 +58,16 @@ class MqttAusgabe : public AusgabeMitThread {
   MqttVerbindung verbindung_;
   const std::string status_thema_;
   const size_t ereignis_platz_;
+  BegrenzteWarteschlange<MomentaufnahmeZeiger> eingang_;
+  std::atomic<uint64_t> aufnahmen_verworfen_{0};
   std::deque<MqttNachricht> ereignisse_;
   std::vector<MqttNachricht> neue_;
   uint64_t gesehene_verbindung_ = 0;
   std::atomic<uint64_t> ereignisse_verworfen_{0};
-  uint64_t verworfen_gemeldet_ = 0;
+  uint64_t verworfen_gemeldet_ = 0;  // events and snapshots
   std::chrono::steady_clock::time_point letzte_verlust_meldung_{};
   bool bereit_ = false;
+  bool hintan_ = false;  // the thread runs in the batch class
   std::string fehler_;
 };
 

@@ -204,7 +204,7 @@ TEST_F(MqttBroker, EveryMessageEdgeSurvivesABrokerRestartInOrder) {
       },
       5s));
   EXPECT_EQ(ausgabe.EreignisseVerworfen(), 0u);
-  EXPECT_EQ(ausgabe.VerworfenGesamt(), 0u);
+  EXPECT_EQ(ausgabe.MomentaufnahmenVerworfen(), 0u);
 }
 
 TEST_F(MqttBroker, ABrokerThatAppearsLaterGetsTheCurrentState) {
@@ -220,14 +220,16 @@ TEST_F(MqttBroker, ABrokerThatAppearsLaterGetsTheCurrentState) {
   ASSERT_TRUE(leser.Bereit());
   EXPECT_TRUE(leser.Warten(
       [&](auto& a) {
-        return LetzteIst(a, kStatus, "online") && LetzteIst(a, kMeldung2, "St\xC3\xB6rung") &&
-               LetzteIst(a, kMeldung3, "aus") && Angekommen(a, kWert0, 1);
+        return LetzteIst(a, kStatus, "online") &&
+               LetzteIst(a, kMeldung2, erwartet_[kMeldung2].back()) &&
+               LetzteIst(a, kMeldung3, erwartet_[kMeldung3].back()) && Angekommen(a, kWert0, 1);
       },
       20s));
+  EXPECT_EQ(erwartet_[kMeldung2].back(), "normal");  // the last of three states
   auto wert0 = leser.Thema(kWert0);
   ASSERT_FALSE(wert0.empty());
   EXPECT_EQ(wert0.back().nutzlast.rfind("{\"wert\":25,", 0), 0u);
-  EXPECT_EQ(ausgabe.VerworfenGesamt(), 0u);
+  EXPECT_EQ(ausgabe.MomentaufnahmenVerworfen(), 0u);
 }
 
 struct AnmeldeFall {
