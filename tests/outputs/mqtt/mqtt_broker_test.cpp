@@ -243,7 +243,10 @@ class MqttAnmeldung : public MqttBroker, public ::testing::WithParamInterface<An
 TEST_P(MqttAnmeldung, APasswordIsCheckedAndAWrongOneGivesOneLogLine) {
   const AnmeldeFall& f = GetParam();
   FehlerFileOeffnen();
-  TestBroker broker({"kalmo", "Richtig-1"});
+  TestBroker::Optionen o;
+  o.benutzer = "kalmo";
+  o.passwort = "Richtig-1";
+  TestBroker broker(o);
   ASSERT_TRUE(broker.Starten()) << broker.Fehler();
   MqttEinstellungen e = Einstellungen(broker.Port());
   e.benutzer = "kalmo";

@@ -66,6 +66,12 @@ class TestBroker {
   struct Optionen {
     std::string benutzer;  // with a password: anonymous clients are refused
     std::string passwort;
+    // TLS: the CA that signed the clients' certificates, the broker's own
+    // certificate and key; with clients_mit_zertifikat a client must show one.
+    std::string ca_datei;
+    std::string zertifikat;
+    std::string schluessel;
+    bool clients_mit_zertifikat = false;
   };
 
   TestBroker() : TestBroker(Optionen{}) {}
@@ -183,6 +189,11 @@ class TestBroker {
     // Run as root, the broker would change to its own user and lose the directory.
     if (geteuid() == 0) f << "user root\n";
     f << "listener " << Port() << " 127.0.0.1\n";
+    if (!optionen_.zertifikat.empty()) {
+      f << "cafile " << optionen_.ca_datei << "\ncertfile " << optionen_.zertifikat << "\nkeyfile "
+        << optionen_.schluessel << "\n";
+      if (optionen_.clients_mit_zertifikat) f << "require_certificate true\n";
+    }
     if (optionen_.benutzer.empty()) {
       f << "allow_anonymous true\n";
     } else {
