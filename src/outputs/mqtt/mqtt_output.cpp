@@ -16,7 +16,7 @@ constexpr const char* kModul = "KALMQTT";
 // The beat takes the snapshots that arrived and serves the network: often
 // enough for values on time and the network's answers, seldom enough for an
 // idle program.
-constexpr auto kTakt = std::chrono::milliseconds(20);
+constexpr auto kTakt = std::chrono::milliseconds(50);
 constexpr size_t kMomentaufnahmen = 256;
 constexpr auto kMeldeAbstand = std::chrono::minutes(1);
 
