@@ -58,7 +58,6 @@ class MqttVerbindung {
   // Hands the message to the connection: later when it is not connected,
   // refused when the library will not take it (logged once).
   Ergebnis Senden(const std::string& thema, const std::string& nutzlast, int qos, bool behalten);
-  size_t Unbestaetigt() const { return offen_.size(); }
   // At the end: waits until every QoS 1 message is acknowledged or the time
   // is up, then says goodbye to the broker (no last will then).
   void Abmelden(std::chrono::milliseconds frist);
