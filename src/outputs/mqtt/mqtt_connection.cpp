@@ -99,7 +99,7 @@ void MqttVerbindung::BeiVerbindung(mosquitto*, void* selbst, int rc) {
   v->zustand_ = Zustand::Verbunden;
   v->verbunden_seit_ = Uhr::now();
   ++v->verbindungen_;
-  v->letzter_grund_.clear();
+  v->gemeldete_gruende_.clear();
   if (!v->offen_.empty()) {
     v->alte_zuerst_ = true;
     v->alte_seit_ = v->verbunden_seit_;
@@ -145,13 +145,12 @@ void MqttVerbindung::Fehlschlag(const std::string& grund, Uhr::time_point jetzt)
     if (jetzt - verbunden_seit_ >= kStabil) wartezeit_ = std::chrono::seconds(1);
     ThreadNotiz(kModul, __LINE__, "MQTT: Verbindung zum Broker %s verloren: %s\n", ziel_.c_str(),
                 grund.c_str());
-    letzter_grund_.clear();
-  } else if (grund != letzter_grund_) {
+    gemeldete_gruende_.clear();
+  } else if (gemeldete_gruende_.insert(grund).second) {
     ThreadNotiz(kModul, __LINE__,
                 "MQTT: keine Verbindung zum Broker %s: %s; neue Versuche in wachsenden "
                 "Abständen bis %lld s\n",
                 ziel_.c_str(), grund.c_str(), static_cast<long long>(kLaengsteWartezeit.count()));
-    letzter_grund_ = grund;
   }
   naechster_versuch_ = jetzt + wartezeit_;
   wartezeit_ = std::min<std::chrono::seconds>(wartezeit_ * 2, kLaengsteWartezeit);

@@ -3,8 +3,8 @@
 // when its back-off has passed, the network's reads and writes, the
 // keep-alive), so that the thread can go on with the cycle's snapshots. A
 // failed attempt or a lost connection waits 1 s, then twice as long each
-// time up to 60 s. Every change of state gives one log line; an attempt that
-// fails for the same reason as the last one gives none. The session is kept
+// time up to 60 s. Every change of state gives one log line; a reason for a
+// failed attempt is logged once until the next connection. The session is kept
 // by the broker (a fixed client id, no clean start): messages of QoS 1 that
 // were not acknowledged are sent again after a new connection.
 #pragma once
@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <unordered_set>
 
@@ -84,7 +85,8 @@ class MqttVerbindung {
   Uhr::time_point versuch_beginn_{};
   Uhr::time_point verbunden_seit_{};
   std::chrono::seconds wartezeit_{1};
-  std::string letzter_grund_;
+  // The reasons of failed attempts logged since the last connection: each once.
+  std::set<std::string> gemeldete_gruende_;
   std::string abweisung_;       // the broker's answer to a refused login
   std::string letzter_fehler_;  // the library's last error line (TLS)
   uint64_t verbindungen_ = 0;

@@ -232,6 +232,32 @@ TEST_F(MqttBroker, ABrokerThatAppearsLaterGetsTheCurrentState) {
   EXPECT_EQ(ausgabe.MomentaufnahmenVerworfen(), 0u);
 }
 
+TEST_F(MqttBroker, WhileTheBrokerIsAwayTheEventQueueKeepsTheNewest) {
+  FehlerFileOeffnen();
+  TestBroker broker;
+  {
+    MqttAusgabe ausgabe(Einstellungen(broker.Port()), "", 4);
+    ASSERT_TRUE(ausgabe.Bereit()) << ausgabe.Fehler();
+    // The first cycle gives both message states, every later one an edge of
+    // channel 2: 21 events, of which the queue keeps 4.
+    for (int z = 1; z <= 20; ++z) {
+      ausgabe.Uebernehmen(Zyklus(z, 1, 1000));
+      std::this_thread::sleep_for(10ms);
+    }
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(ausgabe.EreignisseVerworfen(), 17u);
+    ASSERT_TRUE(broker.Starten()) << broker.Fehler();
+    TestLeser leser(broker.Port(), "kalmo/#");
+    ASSERT_TRUE(leser.Bereit());
+    EXPECT_TRUE(leser.Warten(
+        [&](auto& a) { return LetzteIst(a, kMeldung2, erwartet_[kMeldung2].back()); }, 20s));
+    ausgabe.Beenden(2s);
+  }
+  ThreadNotizenSchreiben();
+  const std::string log = FehlerFileLesen();
+  EXPECT_EQ(testhilfe::Anzahl(log, "und 17 Meldungen verworfen"), 1) << log;
+}
+
 struct AnmeldeFall {
   const char* name;
   const char* passwort;

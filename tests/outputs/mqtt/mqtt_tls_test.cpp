@@ -40,6 +40,7 @@ struct TlsFall {
   bool mit_zertifikat;  // the publisher shows client.pem
   bool broker_verlangt;
   bool verbindet;
+  const char* ursache;  // what the line of a refused connection names
 };
 
 class MqttTls : public testhilfe::MqttKanalTest, public ::testing::WithParamInterface<TlsFall> {};
@@ -76,16 +77,27 @@ TEST_P(MqttTls, TheBrokerIsCheckedAndAWrongCaGivesOneLogLine) {
   const std::string log = FehlerFileLesen();
   const std::string ziel = "Broker 127.0.0.1:" + std::to_string(broker.Port());
   EXPECT_EQ(testhilfe::Anzahl(log, "verbunden mit dem " + ziel), f.verbindet ? 1 : 0) << log;
-  EXPECT_EQ(testhilfe::Anzahl(log, "keine Verbindung zum " + ziel), f.verbindet ? 0 : 1) << log;
+  // The cause once; the broker's side of a broken handshake may show as a
+  // second, plainer reason, which is logged once too.
+  const int zeilen = testhilfe::Anzahl(log, "keine Verbindung zum " + ziel);
+  if (f.verbindet) {
+    EXPECT_EQ(zeilen, 0) << log;
+  } else {
+    EXPECT_GE(zeilen, 1) << log;
+    EXPECT_LE(zeilen, 2) << log;
+    EXPECT_EQ(testhilfe::Anzahl(log, f.ursache), 1) << log;
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Zertifikate, MqttTls,
-    ::testing::Values(TlsFall{"RichtigeCa", "ca.pem", false, false, true},
-                      TlsFall{"FremdeCa", "fremd.pem", false, false, false},
-                      TlsFall{"MitClientZertifikat", "ca.pem", true, true, true},
-                      TlsFall{"OhneVerlangtesZertifikat", "ca.pem", false, true, false}),
-    [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Zertifikate, MqttTls,
+                         ::testing::Values(TlsFall{"RichtigeCa", "ca.pem", false, false, true, ""},
+                                           TlsFall{"FremdeCa", "fremd.pem", false, false, false,
+                                                   "certificate verify failed"},
+                                           TlsFall{"MitClientZertifikat", "ca.pem", true, true,
+                                                   true, ""},
+                                           TlsFall{"OhneVerlangtesZertifikat", "ca.pem", false,
+                                                   true, false, "certificate required"}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace kalmo
