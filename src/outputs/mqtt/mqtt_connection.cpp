@@ -160,7 +160,7 @@ void MqttVerbindung::Pflegen(std::chrono::milliseconds warten) {
   if (!mosq_) return;
   const auto jetzt = Uhr::now();
   if (zustand_ == Zustand::Getrennt) {
-    if (jetzt < naechster_versuch_) return;
+    if (keine_versuche_ || jetzt < naechster_versuch_) return;
     Versuchen(jetzt);
     if (zustand_ == Zustand::Getrennt) return;
   }

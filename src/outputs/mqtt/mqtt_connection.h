@@ -45,6 +45,8 @@ class MqttVerbindung {
 
   // warten: how long the network may be waited for (0: not at all).
   void Pflegen(std::chrono::milliseconds warten = std::chrono::milliseconds(0));
+  // At the end: no new attempt (a name lookup could hold the end up).
+  void KeineNeuenVersuche() { keine_versuche_ = true; }
   bool Verbunden() const { return zustand_ == Zustand::Verbunden; }
   // Counts the connections that the broker accepted.
   uint64_t Verbindungsnummer() const { return verbindungen_; }
@@ -95,6 +97,7 @@ class MqttVerbindung {
   Uhr::time_point alte_seit_{};
   bool ablehnung_gemeldet_ = false;
   bool eingeleitet_ = false;  // the first attempt has set host and port
+  bool keine_versuche_ = false;
 };
 
 }  // namespace kalmo

@@ -168,6 +168,7 @@ void MqttAusgabe::Abschluss() {
   auto rest = [&] {
     return std::chrono::duration_cast<milliseconds>(ende - std::chrono::steady_clock::now());
   };
+  verbindung_.KeineNeuenVersuche();
   EingangAbarbeiten();
   Weitergeben();
   while (verbindung_.Verbunden() && !ereignisse_.empty() && rest().count() > 0) {
