@@ -36,9 +36,13 @@ void MqttAusgabeStarten() {
   std::optional<MqttEinstellungen> e = MqttEinstellungenLesen(KalmoIni());
   if (!e) return;
   std::string passwort;
-  if (!e->passwort_datei.empty() && !GeheimnisLesen(e->passwort_datei, &passwort)) {
-    IniAbschnitt(KalmoIni(), "MQTT", kModul)
-        .Falsch("passwort_datei", "Datei nicht lesbar oder leer, Anmeldung ohne Passwort");
+  if (!e->passwort_datei.empty()) {
+    IniAbschnitt a(KalmoIni(), "MQTT", kModul);
+    // A password goes with a user name; without one the login has none.
+    if (e->benutzer.empty())
+      a.Falsch("passwort_datei", "ohne benutzer unbenutzt");
+    else if (!GeheimnisLesen(e->passwort_datei, &passwort))
+      a.Falsch("passwort_datei", "Datei nicht lesbar oder leer, Anmeldung ohne Passwort");
   }
   GleicheThemenMelden(MqttKanaeleLesen());
   // A run starts the outputs once; the one of an earlier start has been ended.

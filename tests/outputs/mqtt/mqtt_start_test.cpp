@@ -47,6 +47,16 @@ TEST_F(MqttStart, ABrokerRegistersThePublisherAndTheStartNamesWhatItCannotUse) {
       << log;
 }
 
+TEST_F(MqttStart, APasswordWithoutAUserIsNotUsed) {
+  dir_.Schreiben("mqtt.pw", "geheim-1\n");
+  Starten("[MQTT]\nbroker=127.0.0.1:" + std::to_string(testhilfe::FreierPort()) +
+          "\npasswort_datei=mqtt.pw\n");
+  EXPECT_TRUE(AusgabenAngemeldet());
+  const std::string log = FehlerFileLesen();
+  EXPECT_EQ(testhilfe::Anzahl(log, "[MQTT] passwort_datei: ohne benutzer unbenutzt"), 1) << log;
+  EXPECT_EQ(log.find("geheim-1"), std::string::npos) << log;
+}
+
 TEST_F(MqttStart, ACertificateThatCannotBeReadKeepsThePublisherOff) {
   Starten("[MQTT]\nbroker=127.0.0.1:1\nca_datei=fehlt.pem\n");
   EXPECT_FALSE(AusgabenAngemeldet());
