@@ -26,7 +26,7 @@ const char kSkript[] =
     "(function(){var b=document.body,n=0;"
     "var es=new EventSource(b.dataset.ereignisse);"
     "function fertig(){n++;b.dataset.stand=n;}"
-    "es.addEventListener('felder',function(e){var d=JSON.parse(e.data);"
+    "es.addEventListener('felder',function(e){var d=JSON.parse(e.data).felder;"
     "for(var i=0;i<d.length;i++){var f=d[i],g=document.getElementById('f'+f[0]);if(!g)continue;"
     "g.setAttribute('fill',f[2]);var w=g.querySelector('.w');w.textContent=f[1];"
     "if(f[1].length)w.setAttribute('textLength',f[1].length*w.dataset.zb);"
@@ -255,6 +255,7 @@ std::string BildFelderJson(const WebSicht& s, int index, const BildAnsicht* bild
                            const std::bitset<MAX_KANAELE>* nur) {
   const WebBild& b = s.bilder[static_cast<size_t>(index)];
   std::string t = "[";
+  const size_t leer = t.size();
   if (b.koo) {
     const platform::Farbe* palette = Palette(bild);
     const KooSatz& koo = *b.koo;
@@ -264,12 +265,16 @@ std::string BildFelderJson(const WebSicht& s, int index, const BildAnsicht* bild
       if (koo.Status[j] == 0 || !kz) continue;
       if (nur && !nur->test(static_cast<size_t>(k))) continue;
       const KanalAnzeige& a = s.anzeige[static_cast<size_t>(k)];
-      if (t.size() > 1) t += ",";
+      if (t.size() > leer) t += ",";
       t += "[" + Zahl(j) + "," + JsonText(a.text) + ",\"" +
            Farbe(palette[FeldFarbe(kz->Typ, a.farb_status, koo, j) & 255]) + "\"]";
     }
   }
   return t + "]";
+}
+
+std::string BildEreignisJson(const WebSicht& s, const std::string& felder) {
+  return "{\"zeit_ms\":" + Zahl(s.letzte ? s.letzte->zeit_ms : 0) + ",\"felder\":" + felder + "}";
 }
 
 std::string MeldungenTabelle(const WebSicht& s) {

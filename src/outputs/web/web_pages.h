@@ -26,6 +26,8 @@ std::string BildSeite(const WebSicht& s, int index, const BildAnsicht* bild);
 // colour]; nur null means every field.
 std::string BildFelderJson(const WebSicht& s, int index, const BildAnsicht* bild,
                            const std::bitset<MAX_KANAELE>* nur);
+// The event of a picture: the cycle's time stamp and the fields.
+std::string BildEreignisJson(const WebSicht& s, const std::string& felder);
 std::string MeldungenSeite(const WebSicht& s);
 std::string MeldungenTabelle(const WebSicht& s);
 std::string AlarmeSeite(const WebSicht& s);

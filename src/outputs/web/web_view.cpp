@@ -363,7 +363,8 @@ std::string WebAnsicht::NaechstesEreignis(Zuschauer& z) {
                                         sicht.rahmen.schirm_breite, sicht.rahmen.schirm_hoehe);
     const std::string felder =
         BildFelderJson(sicht, z.bild, b.get(), a.alles ? nullptr : &a.kanaele);
-    e = a.alles || felder != "[]" ? Ereignis("felder", platform::Cp437ZuUtf8(felder)) : "";
+    if (a.alles || felder != "[]")
+      e = Ereignis("felder", platform::Cp437ZuUtf8(BildEreignisJson(sicht, felder)));
   } else if (z.seite == "meldungen") {
     if (a.alles || MeldungGeaendert(a.kanaele))
       e = Ereignis("tabelle", JsonText(platform::Cp437ZuUtf8(MeldungenTabelle(sicht))));
