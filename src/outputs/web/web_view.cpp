@@ -25,7 +25,7 @@ constexpr auto kMeldeAbstand = std::chrono::minutes(1);
 constexpr auto kLebenszeichen = std::chrono::seconds(15);
 // Threads beyond the live viewers, for the pages.
 constexpr int kSeitenThreads = 8;
-// No GET needs a body.
+// No GET needs a body; other methods are refused before a body is read.
 constexpr size_t kHoechsterInhalt = 1024;
 
 struct Quelle {
@@ -166,7 +166,7 @@ bool WebAnsicht::Oeffnen(std::string* fehler) {
   server_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
   server_->set_read_timeout(e.zeitlimit_s, 0);
   server_->set_write_timeout(e.zeitlimit_s, 0);
-  server_->set_keep_alive_timeout(5);
+  server_->set_keep_alive_timeout(2);
   server_->set_keep_alive_max_count(100);
   // Idle connections look for the end four times a second, not a hundred.
   server_->set_idle_interval(0, 250000);

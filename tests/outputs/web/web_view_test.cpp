@@ -1,0 +1,263 @@
+#include "outputs/web/web_view.h"
+
+#include <gtest/gtest.h>
+#include <ifaddrs.h>
+
+#include <memory>
+#include <thread>
+
+#include "http_probe.h"
+#include "outputs/web/web_access.h"
+#include "web_fixture.h"
+
+namespace kalmo {
+namespace {
+
+using namespace std::chrono_literals;
+using testhilfe::Ereignisstrom;
+using testhilfe::Get;
+using testhilfe::RohAnfrage;
+using testhilfe::Status;
+
+constexpr uint16_t kGut = GUT | GEAENDERT;
+
+class WebServer : public testhilfe::WebAnlage {
+ protected:
+  void TearDown() override {
+    if (ansicht_) ansicht_->Beenden(2s);
+    ansicht_.reset();
+    WebAnlage::TearDown();
+  }
+
+  void Starten(const std::string& token = "", const std::string& host = "127.0.0.1",
+               int zuschauer = 10, int zeitlimit_s = 10) {
+    WebEinstellungen e;
+    e.an = true;
+    e.host = host;
+    e.token = token;
+    e.zuschauer = zuschauer;
+    e.zeitlimit_s = zeitlimit_s;
+    ansicht_ = std::make_unique<WebAnsicht>(e);
+    std::string fehler;
+    ASSERT_TRUE(ansicht_->Oeffnen(&fehler)) << fehler;
+    port_ = ansicht_->Port();
+  }
+
+  // A cycle: the snapshot as the cycle hands it over, then the wait until
+  // the view's thread has taken it.
+  void Zyklus(const Momentaufnahme& m) {
+    ansicht_->Uebernehmen(std::make_shared<const Momentaufnahme>(m));
+    const auto ende = std::chrono::steady_clock::now() + 5s;
+    for (;;) {
+      const WebSicht s = ansicht_->Stand().Sicht();
+      if (s.letzte && s.letzte->zeit_ms == m.zeit_ms) return;
+      ASSERT_LT(std::chrono::steady_clock::now(), ende) << "the view did not take the snapshot";
+      std::this_thread::sleep_for(1ms);
+    }
+  }
+
+  std::unique_ptr<WebAnsicht> ansicht_;
+  int port_ = 0;
+};
+
+TEST_F(WebServer, EveryRouteAnswersWithItsStatus) {
+  Starten();
+  Zyklus(Aufnahme({{0, 1000, kGut}, {1, 1, MELDUNGEIN}, {2, 1, kGut}}));
+  struct Fall {
+    const char* pfad;
+    int status;
+    const char* enthaelt;
+  };
+  const Fall faelle[] = {
+      {"/", 200, "Testbild &lt;1&gt;"},
+      {"/bild/1", 200, "id=\"f2\""},
+      {"/bild/1.png", 200, "\x89PNG"},
+      {"/bild/2", 404, ""},
+      {"/bild/0", 404, ""},
+      {"/bild/1000", 404, ""},
+      {"/bild/../../etc/passwd", 404, ""},
+      {"/bild/1/../../../etc/passwd", 404, ""},
+      {"/bild/%2e%2e/%2e%2e/etc/passwd", 404, ""},
+      {"/meldungen", 200, "1HHA10AA001"},
+      {"/alarme", 200, "Die Alarmbehandlung ist aus."},
+      {"/api/werte", 200, "\"kks\":\"1LAA10CL001\""},
+      {"/trend?kks=A,B&von=1&bis=2", 503, "Historie nicht verfuegbar"},
+      {"/api/historie?kks=A", 503, "Historie nicht verfuegbar"},
+      {"/gibt/es/nicht", 404, ""},
+      {"/ereignisse?bild=7", 404, ""},
+      {"/ereignisse?seite=irgendwas", 404, ""},
+      {"/favicon.ico", 204, ""},
+  };
+  for (const Fall& f : faelle) {
+    const std::string antwort = Get(port_, f.pfad);
+    EXPECT_EQ(Status(antwort), f.status) << f.pfad;
+    EXPECT_NE(antwort.find(f.enthaelt), std::string::npos) << f.pfad;
+    EXPECT_EQ(antwort.find("root:"), std::string::npos) << f.pfad;
+  }
+  EXPECT_EQ(ansicht_->Abgewiesen(), 9u);
+}
+
+TEST_F(WebServer, NoRequestChangesAnything) {
+  Starten();
+  for (const char* methode : {"POST", "PUT", "DELETE", "PATCH"}) {
+    const std::string antwort = RohAnfrage(
+        port_,
+        std::string(methode) +
+            " /api/werte HTTP/1.1\r\nHost: x\r\nConnection: close\r\nContent-Length: 2\r\n\r\n{}");
+    EXPECT_EQ(Status(antwort), 405) << methode;
+  }
+  EXPECT_EQ(Status(RohAnfrage(port_, "HEAD / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n")),
+            200);
+}
+
+TEST_F(WebServer, BadRequestsAreAnsweredOrDroppedAndCounted) {
+  Starten("", "127.0.0.1", 10, 1);
+  EXPECT_EQ(Status(RohAnfrage(port_, "KAUDERWELSCH\r\n\r\n")), 400);
+  EXPECT_EQ(Status(Get(port_, "/", "X-Lang: " + std::string(20000, 'a') + "\r\n")), 400);
+  // A large body is refused before it is read, or not read at all.
+  const std::string koerper = "Content-Length: 50000\r\n\r\n" + std::string(50000, 'b');
+  EXPECT_EQ(
+      Status(RohAnfrage(port_, "POST / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n" + koerper)),
+      405);
+  EXPECT_EQ(
+      Status(RohAnfrage(port_, "GET / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n" + koerper)),
+      200);
+  EXPECT_GE(ansicht_->Abgewiesen(), 3u);
+
+  // A client that says nothing is dropped after the time-out.
+  const int fd = testhilfe::Verbinden("127.0.0.1", port_);
+  ASSERT_GE(fd, 0);
+  ASSERT_TRUE(testhilfe::AllesSenden(fd, "GET / HTTP/1.1\r\n"));
+  const auto start = std::chrono::steady_clock::now();
+  std::string rest;
+  EXPECT_TRUE(testhilfe::LesenBisEnde(fd, &rest, 10000));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 8s);
+  ::close(fd);
+  // The server still serves.
+  EXPECT_EQ(Status(Get(port_, "/")), 200);
+}
+
+TEST_F(WebServer, WithATokenEveryRequestNeedsIt) {
+  Starten("geheim");
+  Zyklus(Aufnahme({{0, 1000, kGut}}));
+  struct Fall {
+    const char* kopf;
+    int status;
+  };
+  const Fall faelle[] = {
+      {"", 401},
+      {"Authorization: Bearer falsch\r\n", 401},
+      {"Authorization: Bearer geheim\r\n", 200},
+      {"Cookie: kalmo_token=00\r\n", 401},
+  };
+  for (const Fall& f : faelle) {
+    const std::string antwort = Get(port_, "/api/werte", f.kopf);
+    EXPECT_EQ(Status(antwort), f.status) << f.kopf;
+    if (f.status == 401) {
+      EXPECT_EQ(antwort.find("1LAA10CL001"), std::string::npos) << f.kopf;
+      EXPECT_EQ(antwort.find("geheim"), std::string::npos) << f.kopf;
+    }
+  }
+  // The live stream is closed without the token too.
+  EXPECT_EQ(Status(Get(port_, "/ereignisse?bild=1")), 401);
+
+  const std::string falsch = Get(port_, "/anmelden?token=falsch");
+  EXPECT_EQ(Status(falsch), 401);
+  EXPECT_EQ(falsch.find("Set-Cookie"), std::string::npos);
+  const std::string richtig = Get(port_, "/anmelden?token=geheim");
+  EXPECT_EQ(Status(richtig), 302);
+  const size_t c = richtig.find("Set-Cookie: ");
+  ASSERT_NE(c, std::string::npos) << richtig;
+  const std::string cookie = richtig.substr(c + 12, richtig.find(';', c) - c - 12);
+  EXPECT_EQ(cookie, std::string(kTokenCookie) + "=" + HexKodieren("geheim"));
+  EXPECT_NE(richtig.find("HttpOnly"), std::string::npos);
+  EXPECT_EQ(Status(Get(port_, "/api/werte", "Cookie: " + cookie + "\r\n")), 200);
+}
+
+// A local address that is not on the loopback interface, or "".
+std::string AndereEigeneAdresse() {
+  ifaddrs* liste = nullptr;
+  if (getifaddrs(&liste) != 0) return "";
+  std::string gefunden;
+  for (ifaddrs* i = liste; i && gefunden.empty(); i = i->ifa_next) {
+    if (!i->ifa_addr || i->ifa_addr->sa_family != AF_INET) continue;
+    char t[INET_ADDRSTRLEN];
+    inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(i->ifa_addr)->sin_addr, t, sizeof t);
+    if (!IstLoopback(t)) gefunden = t;
+  }
+  freeifaddrs(liste);
+  return gefunden;
+}
+
+TEST_F(WebServer, WithoutATokenOnlyLoopbackClientsAreServed) {
+  const std::string andere = AndereEigeneAdresse();
+  if (andere.empty()) GTEST_SKIP() << "no address beside loopback";
+  Starten("", "0.0.0.0");
+  EXPECT_EQ(Status(Get(port_, "/api/werte")), 200);
+  const std::string antwort = Get(port_, "/api/werte", "", andere);
+  EXPECT_EQ(Status(antwort), 403) << andere;
+  EXPECT_EQ(antwort.find("1LAA10CL001"), std::string::npos);
+}
+
+TEST_F(WebServer, TheLiveStreamSendsTheFullStateThenOnlyChanges) {
+  Starten();
+  Zyklus(Aufnahme({{0, 1000, kGut}, {1, 0, MELDUNGAUS}, {2, 1, kGut}}, 5000));
+  {
+    Ereignisstrom strom(port_, "/ereignisse?bild=1");
+    const std::string voll = strom.Naechstes("felder");
+    EXPECT_NE(voll.find("\"zeit_ms\":5000"), std::string::npos) << voll;
+    for (const char* feld : {"[0,\"  1000\",", "[1,\"Aus\",", "[2,\"  1.00\","})
+      EXPECT_NE(voll.find(feld), std::string::npos) << voll;
+
+    // Channel 2 changes into its upper warning band; nothing else does.
+    Zyklus(Aufnahme({{0, 1000, 0}, {1, 0, MELDUNGAUS}, {2, 1500, UEBEROPG | NICHTGUT | GEAENDERT}},
+                    6000));
+    const std::string neu = strom.Naechstes("felder");
+    // FarbeOPG is 14, in the picture's own palette (14, 28, 42).
+    EXPECT_EQ(neu, "{\"zeit_ms\":6000,\"felder\":[[2,\"1500.00\",\"#0e1c2a\"]]}");
+  }
+  // A viewer that comes back gets everything again.
+  Ereignisstrom wieder(port_, "/ereignisse?bild=1");
+  const std::string voll = wieder.Naechstes("felder");
+  EXPECT_NE(voll.find("[0,\"  1000\","), std::string::npos) << voll;
+  EXPECT_NE(voll.find("[2,\"1500.00\","), std::string::npos) << voll;
+}
+
+TEST_F(WebServer, TheMessagesAndAlarmsPagesAreLiveToo) {
+  Starten();
+  Zyklus(Aufnahme({{1, 0, MELDUNGAUS}}, 1000));
+  Ereignisstrom meldungen(port_, "/ereignisse?seite=meldungen");
+  Ereignisstrom alarme(port_, "/ereignisse?seite=alarme");
+  EXPECT_NE(meldungen.Naechstes("tabelle").find("Aus"), std::string::npos);
+  EXPECT_NE(alarme.Naechstes("tabelle").find("Alarmbehandlung ist aus"), std::string::npos);
+
+  auto liste = std::make_shared<AlarmListe>();
+  liste->push_back({0, AlarmPrioritaet::Hoch, AlarmZustand::Unquittiert, false, 2000, 1700});
+  Momentaufnahme m = Aufnahme({{1, 1, MELDUNGEIN}}, 2000);
+  m.alarmliste = liste;
+  Zyklus(m);
+  const std::string tabelle = meldungen.Naechstes("tabelle");
+  EXPECT_NE(tabelle.find("Ein"), std::string::npos) << tabelle;
+  const std::string a = alarme.Naechstes("tabelle");
+  EXPECT_NE(a.find("hoch unquittiert"), std::string::npos) << a;
+  EXPECT_NE(a.find("1LAA10CL001"), std::string::npos) << a;
+  EXPECT_NE(a.find("1700.00 mm"), std::string::npos) << a;
+}
+
+TEST_F(WebServer, ViewersBeyondTheLimitAreTurnedAwayAndTheEndClosesTheStreams) {
+  Starten("", "127.0.0.1", 2);
+  Ereignisstrom a(port_, "/ereignisse?bild=1"), b(port_, "/ereignisse?bild=1");
+  ASSERT_FALSE(a.Naechstes("felder").empty());
+  ASSERT_FALSE(b.Naechstes("felder").empty());
+  EXPECT_EQ(Status(Get(port_, "/ereignisse?bild=1")), 503);
+  EXPECT_EQ(ansicht_->ZuschauerAnzahl(), 2);
+
+  const auto start = std::chrono::steady_clock::now();
+  ansicht_->Beenden(1s);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+  EXPECT_TRUE(a.Geschlossen(2000));
+  EXPECT_TRUE(b.Geschlossen(2000));
+}
+
+}  // namespace
+}  // namespace kalmo
