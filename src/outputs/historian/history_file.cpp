@@ -42,23 +42,40 @@ int64_t Zahl(sqlite3* db, const char* sql, int* rc) {
   return v;
 }
 
-// Empty (new), a history, or something else (damaged or foreign).
-enum class Art { Leer, Historie, Fremd };
+// Empty (new), a history, something else (damaged or foreign), or a file
+// that cannot be read now (locked, no room for its journal files): that one
+// is left as it is.
+enum class Art { Leer, Historie, Fremd, Unlesbar };
 
-Art Pruefen(sqlite3* db) {
+bool Beschaedigt(int rc) {
+  rc &= 0xFF;
+  return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
+}
+
+Art Pruefen(sqlite3* db, std::string* fehler) {
   int rc;
   const int64_t kennung = Zahl(db, "PRAGMA application_id", &rc);
-  if (rc != SQLITE_OK) return Art::Fremd;
+  if (rc == SQLITE_OK) Zahl(db, "SELECT count(*) FROM sqlite_master", &rc);
+  if (rc != SQLITE_OK) {
+    *fehler = sqlite3_errmsg(db);
+    return Beschaedigt(rc) ? Art::Fremd : Art::Unlesbar;
+  }
   const int64_t tabellen = Zahl(db, "SELECT count(*) FROM sqlite_master", &rc);
-  if (rc != SQLITE_OK) return Art::Fremd;
   if (kennung == 0 && tabellen == 0) return Art::Leer;
   if (kennung != kHistorieKennung) return Art::Fremd;
   sqlite3_stmt* s = nullptr;
-  if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &s, nullptr) != SQLITE_OK) return Art::Fremd;
-  bool ok = sqlite3_step(s) == SQLITE_ROW &&
-            std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))) == "ok";
+  rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &s, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(s);
+  Art art = Art::Historie;
+  if (rc == SQLITE_ROW) {
+    const unsigned char* t = sqlite3_column_text(s, 0);
+    if (!t || std::string(reinterpret_cast<const char*>(t)) != "ok") art = Art::Fremd;
+  } else {
+    *fehler = sqlite3_errmsg(db);
+    art = Beschaedigt(rc) ? Art::Fremd : Art::Unlesbar;
+  }
   sqlite3_finalize(s);
-  return ok ? Art::Historie : Art::Fremd;
+  return art;
 }
 
 std::string Zeitmarke() {
@@ -111,7 +128,11 @@ sqlite3* HistorieZumSchreibenOeffnen(const std::string& pfad, std::string* versc
   for (int versuch = 0; versuch < 2; ++versuch) {
     sqlite3* db = Oeffnen(pfad, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, fehler);
     if (!db) return nullptr;
-    const Art art = Pruefen(db);
+    const Art art = Pruefen(db, fehler);
+    if (art == Art::Unlesbar) {
+      sqlite3_close(db);
+      return nullptr;
+    }
     if (art == Art::Fremd) {
       sqlite3_close(db);
       if (versuch > 0 || !Beiseite(pfad, verschoben)) {

@@ -1,5 +1,6 @@
 #include "outputs/historian/history_writer.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "logging/thread_notes.h"
@@ -97,7 +98,10 @@ sqlite3_stmt* HistorieSchreiber::Vorbereitet(sqlite3_stmt** s, const char* sql) 
 
 void HistorieSchreiber::Fehler(int rc, const char* was) {
   if (!aktiv_.exchange(false)) return;
-  if (rc == SQLITE_FULL) {
+  // A write the file system refused for want of room comes back as a full
+  // disk or as an I/O error with the system's reason.
+  const int grund = db_ ? sqlite3_system_errno(db_) : 0;
+  if (rc == SQLITE_FULL || grund == ENOSPC || grund == EFBIG || grund == EDQUOT) {
     ThreadNotiz(kModul, __LINE__, "Der Datenträger ist voll: die Historie %s wird abgeschaltet\n",
                 e_.datei.c_str());
   } else {
