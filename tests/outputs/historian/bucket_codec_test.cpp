@@ -124,7 +124,7 @@ struct ZeitFall {
   std::vector<int64_t> schritte;  // between two times
 };
 
-TEST(HistoryTimes, EveryStepPatternComesBack) {
+TEST(HistoryTimeAxis, EveryStepPatternComesBack) {
   const ZeitFall faelle[] = {
       {"steady 1 s", std::vector<int64_t>(599, 1000)},
       {"jitter of a few ms", {1000, 1003, 998, 1001, 1000, 999, 1002, 1000}},
@@ -145,7 +145,7 @@ TEST(HistoryTimes, EveryStepPatternComesBack) {
   }
 }
 
-TEST(HistoryTimes, ASteadyCycleCostsABitACycleAndTooFewBytesAreRefused) {
+TEST(HistoryTimeAxis, ASteadyCycleCostsABitACycleAndTooFewBytesAreRefused) {
   ZeitKodierer k(0);
   for (int i = 0; i < 600; ++i) k.Hinzu(i * 1000);
   const std::vector<uint8_t> b = k.Bytes();
