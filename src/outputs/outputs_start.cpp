@@ -6,6 +6,7 @@
 #include "logging/thread_notes.h"
 #include "model/snapshot.h"
 #include "outputs/common/ini_settings.h"
+#include "outputs/historian/historian_start.h"
 #include "outputs/web/web_view.h"
 
 namespace kalmo {
@@ -16,6 +17,7 @@ constexpr auto kEndeFrist = std::chrono::milliseconds(3000);
 
 void AusgabenStarten() {
   KalmoIniNeuLesen();
+  HistorieStarten();
   WebAnsichtStarten();
 }
 
