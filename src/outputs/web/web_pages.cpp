@@ -40,8 +40,10 @@ std::string Zahl(long long v) {
   return std::to_string(v);
 }
 
-std::string Seite(const std::string& titel, const std::string& inhalt,
-                  const std::string& ereignisse = "") {
+}  // namespace
+
+std::string SeiteMitRahmen(const std::string& titel, const std::string& inhalt,
+                           const std::string& ereignisse) {
   std::string s =
       "<!DOCTYPE html>\n<html lang=\"de\"><head><meta charset=\"utf-8\">"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
@@ -56,6 +58,8 @@ std::string Seite(const std::string& titel, const std::string& inhalt,
   s += "</body></html>\n";
   return s;
 }
+
+namespace {
 
 std::string Farbe(const platform::Farbe& f) {
   char t[8];
@@ -228,7 +232,7 @@ std::string UebersichtSeite(const WebSicht& s) {
          "</td><td>" + HtmlText(TasteText(b.taste)) + "</td><td>" + HtmlText(b.name) + "</td></tr>";
   }
   t += "</table><p><a href=\"/api/werte\">Alle Werte (JSON)</a></p>";
-  return Seite("Bilder", t);
+  return SeiteMitRahmen("Bilder", t);
 }
 
 std::string BildSeite(const WebSicht& s, int index, const BildAnsicht* bild) {
@@ -248,7 +252,7 @@ std::string BildSeite(const WebSicht& s, int index, const BildAnsicht* bild) {
   }
   t += "</svg>";
   if (!bild) t += "<p>Dises Bild ist nicht vorhanden !!</p>";
-  return Seite(b.prozess, t, "/ereignisse?bild=" + n);
+  return SeiteMitRahmen(b.prozess, t, "/ereignisse?bild=" + n);
 }
 
 std::string BildFelderJson(const WebSicht& s, int index, const BildAnsicht* bild,
@@ -294,9 +298,9 @@ std::string MeldungenTabelle(const WebSicht& s) {
 }
 
 std::string MeldungenSeite(const WebSicht& s) {
-  return Seite("Meldungen",
-               "<h1>Meldungen</h1><table id=\"tabelle\">" + MeldungenTabelle(s) + "</table>",
-               "/ereignisse?seite=meldungen");
+  return SeiteMitRahmen(
+      "Meldungen", "<h1>Meldungen</h1><table id=\"tabelle\">" + MeldungenTabelle(s) + "</table>",
+      "/ereignisse?seite=meldungen");
 }
 
 std::string AlarmeTabelle(const WebSicht& s) {
@@ -325,8 +329,9 @@ std::string AlarmeTabelle(const WebSicht& s) {
 }
 
 std::string AlarmeSeite(const WebSicht& s) {
-  return Seite("Alarme", "<h1>Alarme</h1><table id=\"tabelle\">" + AlarmeTabelle(s) + "</table>",
-               "/ereignisse?seite=alarme");
+  return SeiteMitRahmen("Alarme",
+                        "<h1>Alarme</h1><table id=\"tabelle\">" + AlarmeTabelle(s) + "</table>",
+                        "/ereignisse?seite=alarme");
 }
 
 std::string WerteJson(const WebSicht& s) {
@@ -353,7 +358,7 @@ std::string WerteJson(const WebSicht& s) {
 }
 
 std::string HinweisSeite(const std::string& titel, const std::string& text) {
-  return Seite(titel, "<h1>" + HtmlText(titel) + "</h1><p>" + HtmlText(text) + "</p>");
+  return SeiteMitRahmen(titel, "<h1>" + HtmlText(titel) + "</h1><p>" + HtmlText(text) + "</p>");
 }
 
 }  // namespace kalmo

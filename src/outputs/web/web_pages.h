@@ -33,6 +33,10 @@ std::string MeldungenTabelle(const WebSicht& s);
 std::string AlarmeSeite(const WebSicht& s);
 std::string AlarmeTabelle(const WebSicht& s);
 std::string WerteJson(const WebSicht& s);
+// A page of the view around the content; with ereignisse the page listens
+// to that event stream.
+std::string SeiteMitRahmen(const std::string& titel, const std::string& inhalt,
+                           const std::string& ereignisse = "");
 // A page with one line of text (errors, the missing history).
 std::string HinweisSeite(const std::string& titel, const std::string& text);
 

@@ -52,6 +52,9 @@ WebEinstellungen WebEinstellungenLesen(const IniDatei& ini) {
   w.zuschauer = static_cast<int>(a.Zahl("zuschauer", w.zuschauer, 1, 1000));
   w.zeitlimit_s = static_cast<int>(a.Zahl("zeitlimit", w.zeitlimit_s, 1, 300));
   a.UnbekannteMelden();
+  // The historian's own section names its file; it reports its own keys.
+  const IniEintrag* historie = ini.Finden("Historie", "datei");
+  w.historie_datei = historie && !historie->wert.empty() ? historie->wert : "Historie.db";
   if (adresse.empty()) return w;
   if (!AdresseZerlegen(adresse, &w.host, &w.port)) {
     a.Falsch("adresse", "keine Adresse der Form Host:Port");

@@ -16,6 +16,7 @@ struct WebEinstellungen {
   std::string token;                   // empty: only loopback clients
   int zuschauer = 120;                 // live viewers at once
   int zeitlimit_s = 10;                // read and write time-out of a connection
+  std::string historie_datei;          // the historian's file, read-only
 };
 
 // "127.0.0.1:8080", "[::1]:8080", "0.0.0.0:8080", "localhost:0"; false for

@@ -9,6 +9,8 @@
 #include "model/menu_marks.h"
 #include "model/settings.h"
 #include "model/status_bits.h"
+#include "outputs/historian/history_query.h"
+#include "outputs/web/trend_page.h"
 #include "outputs/web/web_access.h"
 #include "outputs/web/web_pages.h"
 #include "platform/graphics/graphics_kit.h"
@@ -155,7 +157,7 @@ bool WebAnsicht::Oeffnen(std::string* fehler) {
   if (!e.zertifikat.empty()) {
     auto s = std::make_unique<httplib::SSLServer>(e.zertifikat.c_str(), e.schluessel.c_str());
     if (!s->is_valid()) {
-      *fehler = "Zertifikat oder Schl\x81ssel nicht lesbar";
+      *fehler = "Zertifikat oder Schlüssel nicht lesbar";
       return false;
     }
     server_ = std::move(s);
@@ -185,7 +187,7 @@ bool WebAnsicht::Oeffnen(std::string* fehler) {
     port_ = e.port;
   }
   if (port_ == 0) {
-    *fehler = "die Adresse ist nicht verf\x81gbar";
+    *fehler = "die Adresse ist nicht verfügbar";
     return false;
   }
   lauscher_ = std::thread([this] { server_->listen_after_bind(); });
@@ -218,7 +220,7 @@ void WebAnsicht::RoutenEinrichten() {
         return R::Unhandled;
       case Zugang::OhneToken:
         res.set_header("WWW-Authenticate", "Bearer realm=\"Kalmo\"");
-        Html(res, HinweisSeite("Anmeldung n\x94tig", "Der Zugang braucht das Token."), 401);
+        Html(res, HinweisSeite("Anmeldung nötig", "Der Zugang braucht das Token."), 401);
         return R::Handled;
       case Zugang::NurLoopback:
         break;
@@ -279,11 +281,10 @@ void WebAnsicht::RoutenEinrichten() {
     res.set_content(platform::Cp437ZuUtf8(WerteJson(stand_.Sicht())),
                     "application/json; charset=utf-8");
   });
-  for (const char* pfad : {"/trend", "/api/historie"}) {
-    s.Get(pfad, [](const httplib::Request&, httplib::Response& res) {
-      Html(res, HinweisSeite("Historie", "Historie nicht verfuegbar"), 503);
-    });
-  }
+  s.Get("/trend",
+        [this](const httplib::Request& req, httplib::Response& res) { Historie(req, res, false); });
+  s.Get("/api/historie",
+        [this](const httplib::Request& req, httplib::Response& res) { Historie(req, res, true); });
   s.Get("/anmelden", [this](const httplib::Request& req, httplib::Response& res) {
     const std::string& token = einstellungen_.token;
     if (token.empty()) {
@@ -291,7 +292,7 @@ void WebAnsicht::RoutenEinrichten() {
       return;
     }
     if (!TokenGleich(token, req.get_param_value("token"))) {
-      Html(res, HinweisSeite("Anmeldung n\x94tig", "Das Token stimmt nicht."), 401);
+      Html(res, HinweisSeite("Anmeldung nötig", "Das Token stimmt nicht."), 401);
       return;
     }
     std::string cookie = std::string(kTokenCookie) + "=" + HexKodieren(token) +
@@ -374,6 +375,38 @@ std::string WebAnsicht::NaechstesEreignis(Zuschauer& z) {
   // "-" marks an event that has nothing to send.
   stand_.Zwischenspeichern(schluessel, sicht.version, e.empty() ? "-" : e);
   return e;
+}
+
+void WebAnsicht::Historie(const httplib::Request& req, httplib::Response& res, bool export_) {
+  HistorieAbfrage h(einstellungen_.historie_datei);
+  if (!h.Offen()) {
+    Html(res, HinweisSeite("Historie", "Historie nicht verfuegbar"), 503);
+    return;
+  }
+  const auto jetzt = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+  // The tables and the history hold code page 437; addresses come as UTF-8.
+  const std::string kks = platform::Utf8ZuCp437(req.get_param_value("kks"));
+  const std::string von = platform::Utf8ZuCp437(req.get_param_value("von"));
+  const std::string bis = platform::Utf8ZuCp437(req.get_param_value("bis"));
+  HistorieAnfrage a;
+  std::string fehler;
+  if (!HistorieAnfrageLesen(kks, von, bis, jetzt, &a, &fehler)) {
+    Html(res, HinweisSeite("Historie", fehler), 400);
+    return;
+  }
+  if (!export_) {
+    Html(res, SeiteMitRahmen("Trend", TrendSeite(h, a, kks, von, bis)));
+    return;
+  }
+  if (a.kks.empty()) {
+    Html(res, HinweisSeite("Historie", "kks fehlt"), 400);
+    return;
+  }
+  const bool json = req.get_param_value("format") == "json";
+  res.set_content(HistorieExportText(h, a, json),
+                  json ? "application/json; charset=utf-8" : "text/csv; charset=utf-8");
 }
 
 void WebAnsichtStarten() {

@@ -16,7 +16,9 @@
 
 namespace httplib {
 class Server;
-}
+struct Request;
+struct Response;
+}  // namespace httplib
 
 namespace kalmo {
 
@@ -52,6 +54,8 @@ class WebAnsicht : public AusgabeMitThread {
   // The next event of a live viewer: waits for a change (or sends a sign of
   // life after a while); empty when there is nothing to send.
   std::string NaechstesEreignis(Zuschauer& z);
+  // /trend (export_ false) and /api/historie.
+  void Historie(const httplib::Request& req, httplib::Response& res, bool export_);
   void RahmenVomZyklus();
   void BildVomZyklus(int n, bool immer);
   void AbweisungMelden(bool sofort);

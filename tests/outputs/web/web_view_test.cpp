@@ -6,6 +6,7 @@
 #include <memory>
 #include <thread>
 
+#include "../historian/history_fixture.h"
 #include "http_probe.h"
 #include "outputs/web/web_access.h"
 #include "web_fixture.h"
@@ -30,8 +31,9 @@ class WebServer : public testhilfe::WebAnlage {
   }
 
   void Starten(const std::string& token = "", const std::string& host = "127.0.0.1",
-               int zuschauer = 10, int zeitlimit_s = 10) {
+               int zuschauer = 10, int zeitlimit_s = 10, const std::string& historie = "") {
     WebEinstellungen e;
+    e.historie_datei = historie;
     e.an = true;
     e.host = host;
     e.token = token;
@@ -257,6 +259,58 @@ TEST_F(WebServer, ViewersBeyondTheLimitAreTurnedAwayAndTheEndClosesTheStreams) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
   EXPECT_TRUE(a.Geschlossen(2000));
   EXPECT_TRUE(b.Geschlossen(2000));
+}
+
+TEST_F(WebServer, TheTrendAndTheExportReadTheHistory) {
+  // Ten cycles of channel 0, a second apart, ending a minute ago.
+  const int64_t jetzt = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::system_clock::now().time_since_epoch())
+                            .count();
+  {
+    HistorieEinstellungen h;
+    h.datei = dir_.Datei("Historie.db");
+    testhilfe::DirekterSchreiber schreiber(h);
+    for (int i = 0; i < 10; ++i)
+      schreiber.Verarbeiten(Aufnahme({{0, 500.0f + static_cast<float>(i), kGut}},
+                                     jetzt - 70000 + i * 1000, static_cast<uint64_t>(i + 1)));
+    schreiber.Abschluss();
+  }
+  Starten("", "127.0.0.1", 10, 10, dir_.Datei("Historie.db"));
+
+  const std::string csv = Get(port_, "/api/historie?kks=1LAA10CL001&von=-5m&bis=jetzt");
+  ASSERT_EQ(Status(csv), 200) << csv;
+  EXPECT_NE(csv.find("text/csv"), std::string::npos);
+  EXPECT_NE(csv.find("time,kks,value,status"), std::string::npos) << csv;
+  EXPECT_EQ(testhilfe::Anzahl(csv, ",1LAA10CL001,"), 10) << csv;
+  EXPECT_NE(csv.find(",1LAA10CL001,509,"), std::string::npos) << csv;
+  // The window is kept to: the last minute holds none of them.
+  EXPECT_EQ(testhilfe::Anzahl(Get(port_, "/api/historie?kks=1LAA10CL001&von=-1m"), ",1LAA10CL001,"),
+            0);
+  const std::string json = Get(port_, "/api/historie?kks=1LAA10CL001&von=-5m&format=json");
+  EXPECT_NE(json.find("application/json"), std::string::npos);
+  EXPECT_NE(json.find("\"1LAA10CL001\""), std::string::npos) << json;
+
+  const std::string trend = Get(port_, "/trend?kks=1LAA10CL001&von=-5m&bis=jetzt");
+  ASSERT_EQ(Status(trend), 200);
+  EXPECT_NE(trend.find("<svg id=\"trend\""), std::string::npos);
+  EXPECT_GT(testhilfe::Anzahl(trend, "<line "), 9);
+  EXPECT_NE(trend.find("Niveau"), std::string::npos);
+
+  struct Fall {
+    const char* pfad;
+    int status;
+  };
+  const Fall falsch[] = {
+      {"/api/historie?von=-5m", 400},                      // no code
+      {"/api/historie?kks=1LAA10CL001&von=gestern", 400},  // no time
+      {"/trend?kks=1LAA10CL001&von=jetzt&bis=-1h", 400},   // the wrong way round
+      {"/trend?kks=A,B,C,D,E,F,G,H,I", 400},               // too many
+      {"/trend?kks=12345678901234567890", 400},            // too long
+      {"/trend?kks=%27%3BDROP%20TABLE%20x%3B--", 200},     // just a code
+  };
+  for (const Fall& f : falsch) EXPECT_EQ(Status(Get(port_, f.pfad)), f.status) << f.pfad;
+  EXPECT_EQ(testhilfe::Anzahl(Get(port_, "/api/historie?kks=1LAA10CL001&von=-5m"), ",1LAA10CL001,"),
+            10);
 }
 
 }  // namespace
