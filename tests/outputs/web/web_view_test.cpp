@@ -1,6 +1,7 @@
 #include "outputs/web/web_view.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <ifaddrs.h>
 
 #include <memory>
@@ -31,9 +32,12 @@ class WebServer : public testhilfe::WebAnlage {
   }
 
   void Starten(const std::string& token = "", const std::string& host = "127.0.0.1",
-               int zuschauer = 10, int zeitlimit_s = 10, const std::string& historie = "") {
+               int zuschauer = 10, int zeitlimit_s = 10, const std::string& historie = "",
+               const std::string& zertifikat = "", const std::string& schluessel = "") {
     WebEinstellungen e;
     e.historie_datei = historie;
+    e.zertifikat = zertifikat;
+    e.schluessel = schluessel;
     e.an = true;
     e.host = host;
     e.token = token;
@@ -259,6 +263,43 @@ TEST_F(WebServer, ViewersBeyondTheLimitAreTurnedAwayAndTheEndClosesTheStreams) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
   EXPECT_TRUE(a.Geschlossen(2000));
   EXPECT_TRUE(b.Geschlossen(2000));
+}
+
+TEST_F(WebServer, WithACertificateTheViewSpeaksOnlyTls) {
+  const std::string befehl =
+      "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=localhost -keyout " +
+      dir_.Datei("key.pem") + " -out " + dir_.Datei("cert.pem") + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(befehl.c_str()), 0);
+  Starten("geheim", "127.0.0.1", 10, 10, "", dir_.Datei("cert.pem"), dir_.Datei("key.pem"));
+  httplib::SSLClient c("127.0.0.1", port_);
+  c.enable_server_certificate_verification(false);
+  c.set_connection_timeout(5);
+  c.set_read_timeout(5);
+  auto ohne = c.Get("/api/werte");
+  ASSERT_TRUE(ohne);
+  EXPECT_EQ(ohne->status, 401);
+  auto mit = c.Get("/api/werte", {{"Authorization", "Bearer geheim"}});
+  ASSERT_TRUE(mit);
+  EXPECT_EQ(mit->status, 200);
+  EXPECT_NE(mit->body.find("1LAA10CL001"), std::string::npos);
+  // The cookie of the sign-in is only sent over TLS.
+  auto anmelden = c.Get("/anmelden?token=geheim");
+  ASSERT_TRUE(anmelden);
+  EXPECT_NE(anmelden->get_header_value("Set-Cookie").find("; Secure"), std::string::npos);
+  // Plain HTTP gets no page.
+  EXPECT_EQ(Status(Get(port_, "/api/werte", "Authorization: Bearer geheim\r\n")), 0);
+}
+
+TEST_F(WebServer, ACertificateThatCannotBeReadKeepsTheViewOff) {
+  WebEinstellungen e;
+  e.an = true;
+  e.host = "127.0.0.1";
+  e.zertifikat = dir_.Datei("fehlt.pem");
+  e.schluessel = dir_.Datei("fehlt.key");
+  WebAnsicht a(e);
+  std::string fehler;
+  EXPECT_FALSE(a.Oeffnen(&fehler));
+  EXPECT_FALSE(fehler.empty());
 }
 
 TEST_F(WebServer, TheTrendAndTheExportReadTheHistory) {
