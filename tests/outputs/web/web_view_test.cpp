@@ -9,6 +9,7 @@
 
 #include "../historian/history_fixture.h"
 #include "http_probe.h"
+#include "logging/thread_notes.h"
 #include "outputs/web/web_access.h"
 #include "web_fixture.h"
 
@@ -248,6 +249,39 @@ TEST_F(WebServer, TheMessagesAndAlarmsPagesAreLiveToo) {
   EXPECT_NE(a.find("hoch unquittiert"), std::string::npos) << a;
   EXPECT_NE(a.find("1LAA10CL001"), std::string::npos) << a;
   EXPECT_NE(a.find("1700.00 mm"), std::string::npos) << a;
+}
+
+TEST_F(WebServer, NewDisplaySwitchesReloadThePageAndChangeTheTexts) {
+  Starten();
+  Zyklus(Aufnahme({{2, 1, kGut}}, 1000));
+  Ereignisstrom strom(port_, "/ereignisse?bild=1");
+  ASSERT_NE(strom.Naechstes("felder").find("[2,\"  1.00\","), std::string::npos);
+  // The switches are read on the cycle's side when it hands over a snapshot.
+  MnuMarker(MARKE_EINHEIT, MNU_SETZEN);
+  Zyklus(Aufnahme({{2, 1, 0}}, 2000));
+  EXPECT_EQ(strom.Naechstes("neu"), "1");
+  EXPECT_NE(Get(port_, "/bild/1").find(">  1.00 bar</text>"), std::string::npos);
+}
+
+TEST_F(WebServer, RefusedRequestsAreLoggedAtMostOnceAMinute) {
+  FehlerFileOeffnen();
+  Starten();
+  for (int i = 0; i < 3; ++i) Get(port_, "/gibt/es/nicht");
+  // The view's thread reports on its next beat (every second).
+  std::this_thread::sleep_for(1500ms);
+  ThreadNotizenSchreiben();
+  for (int i = 0; i < 2; ++i) Get(port_, "/gibt/es/nicht");
+  std::this_thread::sleep_for(1500ms);
+  ThreadNotizenSchreiben();
+  std::string log = FehlerFileLesen();
+  EXPECT_EQ(testhilfe::Anzahl(log, "Anfragen abgewiesen"), 1) << log;
+  EXPECT_NE(log.find("Web-Ansicht: 3 Anfragen abgewiesen"), std::string::npos) << log;
+  // The end reports what is left at once.
+  FehlerFileOeffnen();
+  ansicht_->Beenden(1s);
+  ThreadNotizenSchreiben();
+  log = FehlerFileLesen();
+  EXPECT_NE(log.find("Web-Ansicht: 2 Anfragen abgewiesen"), std::string::npos) << log;
 }
 
 TEST_F(WebServer, ViewersBeyondTheLimitAreTurnedAwayAndTheEndClosesTheStreams) {
