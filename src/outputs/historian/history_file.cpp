@@ -143,12 +143,15 @@ sqlite3* HistorieZumSchreibenOeffnen(const std::string& pfad, std::string* versc
     }
     // Incremental vacuum must be chosen before the first table; WAL lets
     // readers go on while the writer writes. NORMAL synchronisation in WAL
-    // mode keeps the file consistent across a crash.
+    // mode keeps the file consistent across a crash. The tables and the mark
+    // come in one transaction: a crash between them would leave a file that
+    // looks foreign at the next start.
     bool ok = (art == Art::Historie || Ausfuehren(db, "PRAGMA auto_vacuum=INCREMENTAL", fehler)) &&
               Ausfuehren(db, "PRAGMA journal_mode=WAL", fehler) &&
               Ausfuehren(db, "PRAGMA synchronous=NORMAL", fehler) &&
-              Ausfuehren(db, kSchema, fehler) &&
-              Ausfuehren(db, "PRAGMA application_id=1263031124", fehler);
+              Ausfuehren(db, "BEGIN IMMEDIATE", fehler) && Ausfuehren(db, kSchema, fehler) &&
+              Ausfuehren(db, "PRAGMA application_id=1263031124", fehler) &&
+              Ausfuehren(db, "COMMIT", fehler);
     if (ok) return db;
     sqlite3_close(db);
     return nullptr;
