@@ -18,8 +18,8 @@ CREATE TABLE IF NOT EXISTS fenster(
   anzahl INTEGER NOT NULL, zeiten BLOB NOT NULL);
 CREATE INDEX IF NOT EXISTS fenster_ende ON fenster(ende_ms);
 CREATE TABLE IF NOT EXISTS eimer(
-  fenster INTEGER NOT NULL, kanal INTEGER NOT NULL, daten BLOB NOT NULL,
-  PRIMARY KEY(fenster, kanal)) WITHOUT ROWID;
+  id INTEGER PRIMARY KEY, fenster INTEGER NOT NULL, kanal INTEGER NOT NULL, daten BLOB NOT NULL);
+CREATE UNIQUE INDEX IF NOT EXISTS eimer_fenster ON eimer(fenster, kanal);
 CREATE INDEX IF NOT EXISTS eimer_kanal ON eimer(kanal, fenster);
 CREATE TABLE IF NOT EXISTS alarme(
   id INTEGER PRIMARY KEY, zeit_ms INTEGER NOT NULL, kanal INTEGER NOT NULL,
