@@ -1,6 +1,7 @@
 #include "outputs/historian/bucket_codec.h"
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 namespace kalmo {
@@ -44,6 +45,14 @@ float AusBits(uint32_t u) {
   float f;
   std::memcpy(&f, &u, sizeof f);
   return f;
+}
+
+// The next value of a straight line through the last two, in the float
+// arithmetic both sides share. After a NaN or an infinity the last value
+// itself: a NaN's bits out of arithmetic differ between processors.
+float Vorhersage(float letzter, float vorletzter) {
+  if (!std::isfinite(letzter) || !std::isfinite(vorletzter)) return letzter;
+  return letzter + (letzter - vorletzter);
 }
 
 // The status runs: a run's word is the one two runs back (a message that
@@ -114,30 +123,35 @@ bool ZeitenDekodieren(const uint8_t* daten, size_t groesse, int64_t beginn_ms, s
   return !b.Ueberlauf();
 }
 
-void SpaltenKodierer::Hinzu(float wert, uint16_t status) {
-  // The value: 0 for the same bits; 10 and the bits inside the last XOR's
-  // window; 11, the leading zeros (5 bits), the length - 1 (5 bits), the bits.
-  const uint32_t u = Bits(wert);
-  const uint32_t x = u ^ letzter_wert_;
-  letzter_wert_ = u;
+// A value: 0 for the same bits; 10 and the bits inside the last XOR's
+// window; 11, the leading zeros (5 bits), the length - 1 (5 bits), the bits.
+void SpaltenKodierer::WertStrom::Hinzu(uint32_t x) {
   if (x == 0) {
-    werte_.Bit(false);
-  } else {
-    const int vorne = std::countl_zero(x);
-    const int hinten = std::countr_zero(x);
-    if (vorne_ >= 0 && vorne >= vorne_ && hinten >= hinten_) {
-      werte_.Schreiben(0b10, 2);
-      werte_.Schreiben(x >> hinten_, 32 - vorne_ - hinten_);
-    } else {
-      const int laenge = 32 - vorne - hinten;
-      werte_.Schreiben(0b11, 2);
-      werte_.Schreiben(static_cast<uint64_t>(vorne), 5);
-      werte_.Schreiben(static_cast<uint64_t>(laenge - 1), 5);
-      werte_.Schreiben(x >> hinten, laenge);
-      vorne_ = vorne;
-      hinten_ = hinten;
-    }
+    bits.Bit(false);
+    return;
   }
+  const int v = std::countl_zero(x);
+  const int h = std::countr_zero(x);
+  if (vorne >= 0 && v >= vorne && h >= hinten) {
+    bits.Schreiben(0b10, 2);
+    bits.Schreiben(x >> hinten, 32 - vorne - hinten);
+  } else {
+    const int laenge = 32 - v - h;
+    bits.Schreiben(0b11, 2);
+    bits.Schreiben(static_cast<uint64_t>(v), 5);
+    bits.Schreiben(static_cast<uint64_t>(laenge - 1), 5);
+    bits.Schreiben(x >> h, laenge);
+    vorne = v;
+    hinten = h;
+  }
+}
+
+void SpaltenKodierer::Hinzu(float wert, uint16_t status) {
+  const uint32_t u = Bits(wert);
+  werte_[0].Hinzu(u ^ Bits(letzter_));
+  werte_[1].Hinzu(u ^ Bits(Vorhersage(letzter_, vorletzter_)));
+  vorletzter_ = letzter_;
+  letzter_ = wert;
 
   if (anzahl_ > 0 && status == lauf_status_) {
     ++lauf_laenge_;
@@ -155,14 +169,17 @@ void SpaltenKodierer::Hinzu(float wert, uint16_t status) {
 }
 
 std::vector<uint8_t> SpaltenKodierer::Bytes() const {
-  std::vector<uint8_t> w = werte_.Bytes();
+  const int art = werte_[1].bits.Bits() < werte_[0].bits.Bits() ? 1 : 0;
+  std::vector<uint8_t> w = werte_[art].bits.Bytes();
   BitSchreiber s = status_;
   if (anzahl_ > 0)
     LaufSchreiben(&s, lauf_status_, lauf_laenge_, vorvoriger_status_, anzahl_ == lauf_laenge_);
   std::vector<uint8_t> sb = s.Bytes();
-  // The length of the value part leads, as a base-128 number.
+  // Which values were kept, then the length of their part as a base-128
+  // number.
   std::vector<uint8_t> aus;
-  aus.reserve(w.size() + sb.size() + 4);
+  aus.reserve(w.size() + sb.size() + 5);
+  aus.push_back(static_cast<uint8_t>(art));
   size_t l = w.size();
   do {
     aus.push_back(static_cast<uint8_t>((l & 0x7F) | (l > 0x7F ? 0x80 : 0)));
@@ -177,7 +194,9 @@ bool SpalteDekodieren(const uint8_t* daten, size_t groesse, size_t n, std::vecto
                       std::vector<uint16_t>* status) {
   werte->clear();
   status->clear();
-  size_t l = 0, pos = 0;
+  if (groesse == 0 || daten[0] > 1) return false;
+  const bool vorhersage = daten[0] == 1;
+  size_t l = 0, pos = 1;
   for (int shift = 0;; shift += 7) {
     if (pos >= groesse || shift > 28) return false;
     const uint8_t b = daten[pos++];
@@ -189,21 +208,27 @@ bool SpalteDekodieren(const uint8_t* daten, size_t groesse, size_t n, std::vecto
   status->reserve(n);
 
   BitLeser w(daten + pos, l);
-  uint32_t u = 0;
+  uint32_t x = 0;
   int vorne = 0, hinten = 0;
+  float letzter = 0, vorletzter = 0;
   for (size_t i = 0; i < n; ++i) {
+    x = 0;
     if (w.Bit()) {
       if (w.Bit()) {
         vorne = static_cast<int>(w.Lesen(5));
         const int laenge = static_cast<int>(w.Lesen(5)) + 1;
         hinten = 32 - vorne - laenge;
         if (hinten < 0) return false;
-        u ^= static_cast<uint32_t>(w.Lesen(laenge) << hinten);
+        x = static_cast<uint32_t>(w.Lesen(laenge) << hinten);
       } else {
-        u ^= static_cast<uint32_t>(w.Lesen(32 - vorne - hinten) << hinten);
+        x = static_cast<uint32_t>(w.Lesen(32 - vorne - hinten) << hinten);
       }
     }
-    werte->push_back(AusBits(u));
+    const float basis = vorhersage ? Vorhersage(letzter, vorletzter) : letzter;
+    const float wert = AusBits(Bits(basis) ^ x);
+    vorletzter = letzter;
+    letzter = wert;
+    werte->push_back(wert);
   }
   if (w.Ueberlauf()) return false;
 

@@ -42,11 +42,15 @@ class SpaltenKodierer {
   size_t Anzahl() const { return anzahl_; }
 
  private:
-  BitSchreiber werte_;
+  struct WertStrom {
+    BitSchreiber bits;
+    int vorne = -1, hinten = 0;  // zero bits around the last XOR written
+    void Hinzu(uint32_t x);
+  };
+  WertStrom werte_[2];   // against the previous value, against the prediction
   BitSchreiber status_;  // the runs already closed
-  uint32_t letzter_wert_ = 0;
-  int vorne_ = -1, hinten_ = 0;  // zero bits around the last XOR written
-  uint16_t lauf_status_ = 0;     // the open run
+  float letzter_ = 0, vorletzter_ = 0;
+  uint16_t lauf_status_ = 0;  // the open run
   uint32_t lauf_laenge_ = 0;
   uint16_t vorvoriger_status_ = 0;  // the run before the last closed one
   uint16_t voriger_status_ = 0;     // the last closed run

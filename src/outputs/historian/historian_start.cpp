@@ -4,11 +4,15 @@
 
 #include "model/snapshot.h"
 #include "outputs/historian/history_writer.h"
+#include "outputs/historian/trend_view.h"
+#include "pictures/picture_overlay.h"
+#include "platform/display/event.h"
 
 namespace kalmo {
 namespace {
 
 std::unique_ptr<HistorieSchreiber> schreiber;
+TrendAnsicht trend;
 
 }  // namespace
 
@@ -20,6 +24,8 @@ void HistorieStarten() {
   schreiber = std::make_unique<HistorieSchreiber>(e);
   schreiber->Start();
   AusgabeAnmelden(schreiber.get());
+  trend.DateiSetzen(e.datei);
+  UeberlagerungAnmelden(T_F6, &trend);
 }
 
 }  // namespace kalmo

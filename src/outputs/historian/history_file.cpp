@@ -18,8 +18,8 @@ CREATE TABLE IF NOT EXISTS fenster(
   anzahl INTEGER NOT NULL, zeiten BLOB NOT NULL);
 CREATE INDEX IF NOT EXISTS fenster_ende ON fenster(ende_ms);
 CREATE TABLE IF NOT EXISTS eimer(
-  fenster INTEGER NOT NULL, kanal INTEGER NOT NULL, daten BLOB NOT NULL,
-  PRIMARY KEY(fenster, kanal)) WITHOUT ROWID;
+  id INTEGER PRIMARY KEY, fenster INTEGER NOT NULL, kanal INTEGER NOT NULL, daten BLOB NOT NULL);
+CREATE UNIQUE INDEX IF NOT EXISTS eimer_fenster ON eimer(fenster, kanal);
 CREATE INDEX IF NOT EXISTS eimer_kanal ON eimer(kanal, fenster);
 CREATE TABLE IF NOT EXISTS alarme(
   id INTEGER PRIMARY KEY, zeit_ms INTEGER NOT NULL, kanal INTEGER NOT NULL,
@@ -143,12 +143,15 @@ sqlite3* HistorieZumSchreibenOeffnen(const std::string& pfad, std::string* versc
     }
     // Incremental vacuum must be chosen before the first table; WAL lets
     // readers go on while the writer writes. NORMAL synchronisation in WAL
-    // mode keeps the file consistent across a crash.
+    // mode keeps the file consistent across a crash. The tables and the mark
+    // come in one transaction: a crash between them would leave a file that
+    // looks foreign at the next start.
     bool ok = (art == Art::Historie || Ausfuehren(db, "PRAGMA auto_vacuum=INCREMENTAL", fehler)) &&
               Ausfuehren(db, "PRAGMA journal_mode=WAL", fehler) &&
               Ausfuehren(db, "PRAGMA synchronous=NORMAL", fehler) &&
-              Ausfuehren(db, kSchema, fehler) &&
-              Ausfuehren(db, "PRAGMA application_id=1263031124", fehler);
+              Ausfuehren(db, "BEGIN IMMEDIATE", fehler) && Ausfuehren(db, kSchema, fehler) &&
+              Ausfuehren(db, "PRAGMA application_id=1263031124", fehler) &&
+              Ausfuehren(db, "COMMIT", fehler);
     if (ok) return db;
     sqlite3_close(db);
     return nullptr;

@@ -127,7 +127,7 @@ struct HistorieAbfrage::Innen {
     std::vector<HistoriePunkt> p;
     Anweisung s(db,
                 "SELECT f.id, f.beginn_ms, f.anzahl, f.zeiten, e.daten FROM fenster f "
-                "JOIN eimer e ON e.fenster = f.id AND e.kanal = ?1 "
+                "CROSS JOIN eimer e ON e.fenster = f.id AND e.kanal = ?1 "
                 "WHERE f.ende_ms >= ?2 AND f.beginn_ms <= ?3 ORDER BY f.beginn_ms, f.id");
     if (!s.Ok()) {
       fehler = sqlite3_errmsg(db);

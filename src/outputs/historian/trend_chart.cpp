@@ -74,7 +74,7 @@ int64_t ZeitSchritt(int64_t spanne_ms) {
 void TrendZeichnen(TrendFlaeche& f, const TrendDaten& d, const TrendStil& s) {
   const int zb = f.ZeichenBreite(), zh = f.ZeichenHoehe();
   const int zeilen_legende = static_cast<int>(d.reihen.size()) + (d.titel.empty() ? 0 : 1);
-  const Bereich b{zb * 9, zh * zeilen_legende + zh, f.Breite() - zb * 2 - 1,
+  const Bereich b{zb * 9, zh * zeilen_legende + zh * 2, f.Breite() - zb * 2 - 1,
                   f.Hoehe() - zh * 2 - 4};
   f.Flaeche(0, 0, f.Breite() - 1, f.Hoehe() - 1, s.hintergrund, false);
   if (b.x1 - b.x0 < 20 || b.y1 - b.y0 < 20 || d.bis_ms <= d.von_ms) return;
@@ -109,25 +109,6 @@ void TrendZeichnen(TrendFlaeche& f, const TrendDaten& d, const TrendStil& s) {
   };
   auto Klemmen = [&](int y) { return std::clamp(y, b.y0, b.y1); };
 
-  // The bands: above oig, opg..oig, upg..opg, uig..upg, below uig.
-  if (band) {
-    const int grenzen[] = {b.y0,
-                           Klemmen(Y(band->oig)),
-                           Klemmen(Y(band->opg)),
-                           Klemmen(Y(band->upg)),
-                           Klemmen(Y(band->uig)),
-                           b.y1};
-    for (int i = 0; i < 5; ++i) {
-      if (grenzen[i + 1] <= grenzen[i]) continue;
-      if (s.baender_flaechig) {
-        f.Flaeche(b.x0, grenzen[i], b.x1, grenzen[i + 1], s.band[i], true);
-      } else {
-        f.Flaeche(b.x0 - 5, grenzen[i], b.x0 - 1, grenzen[i + 1], s.band[i], false);
-        if (i > 0) f.Linie(b.x0, grenzen[i], b.x1, grenzen[i], s.band[i]);
-      }
-    }
-  }
-
   // Value axis with the unit, time axis with local times.
   const double vs = SchoenerSchritt(hi - lo, 6);
   for (double w = std::ceil(lo / vs) * vs; w <= hi; w += vs) {
@@ -144,14 +125,40 @@ void TrendZeichnen(TrendFlaeche& f, const TrendDaten& d, const TrendStil& s) {
     const std::string m = ZeitMarke(t, ts);
     f.Text(x - zb * static_cast<int>(m.size()) / 2, b.y1 + 5, m, s.achse);
   }
+  // The bands: above oig, opg..oig, upg..opg, uig..upg, below uig.
+  if (band) {
+    const int grenzen[] = {b.y0,
+                           Klemmen(Y(band->oig)),
+                           Klemmen(Y(band->opg)),
+                           Klemmen(Y(band->upg)),
+                           Klemmen(Y(band->uig)),
+                           b.y1};
+    for (int i = 0; i < 5; ++i) {
+      if (grenzen[i + 1] <= grenzen[i]) continue;
+      if (s.baender_flaechig) {
+        f.Flaeche(b.x0, grenzen[i], b.x1, grenzen[i + 1], s.band[i], true);
+      } else {
+        f.Flaeche(b.x0 - 5, grenzen[i], b.x0 - 1, grenzen[i + 1], s.band[i], false);
+      }
+    }
+    // The limits as lines in the colour of the band beyond them.
+    if (!s.baender_flaechig) {
+      const int linien[4][2] = {{grenzen[1], s.band[0]},
+                                {grenzen[2], s.band[1]},
+                                {grenzen[3], s.band[3]},
+                                {grenzen[4], s.band[4]}};
+      for (const auto& l : linien)
+        if (l[0] > b.y0 && l[0] < b.y1) f.Linie(b.x0, l[0], b.x1, l[0], l[1]);
+    }
+  }
+
   f.Linie(b.x0, b.y0, b.x0, b.y1, s.achse);
   f.Linie(b.x0, b.y1, b.x1, b.y1, s.achse);
   if (band) f.Text(zb / 2, b.y0 - zh - 2, platform::Utf8ZuCp437(band->einheit), s.achse);
   char spanne[64];
   std::snprintf(spanne, sizeof spanne, "%s - %s", ZeitMarke(d.von_ms, 86400000LL).c_str(),
                 ZeitMarke(d.bis_ms, 60000).c_str());
-  f.Text(b.x1 - zb * static_cast<int>(std::string(spanne).size()), f.Hoehe() - zh - 1, spanne,
-         s.achse);
+  f.Text(b.x1 - zb * static_cast<int>(std::string(spanne).size()), b.y0 - zh - 2, spanne, s.achse);
 
   // The series; a gap of more than ten steps (another run) breaks the line.
   int zeile = 0;

@@ -99,6 +99,12 @@ TEST(HistoryColumn, SlowSeriesTakeFarLessThanTheirRawSize) {
   SpaltenKodierer k;
   for (int i = 0; i < 600; ++i) k.Hinzu(42.0f, 0x0002);
   EXPECT_LE(k.Bytes().size(), 600u / 8 + 12);
+  // A ramp as the simulation makes it (float steps of 0.2): the prediction
+  // from the last two values hits nearly every time.
+  SpaltenKodierer r;
+  float v = 3.0f;
+  for (int i = 0; i < 600; ++i) r.Hinzu(v += 0.2f, 0x0002);
+  EXPECT_LE(r.Bytes().size(), 600u * 4 / 8);
   // A message toggling every cycle: its status costs two bits a sample.
   SpaltenKodierer m;
   for (int i = 0; i < 600; ++i) m.Hinzu(1.0f, i % 2 ? 0x0200 : 0x0400);
