@@ -232,7 +232,10 @@ void WebAnsicht::RoutenEinrichten() {
   s.set_error_handler(MitAntwort([](const httplib::Request&, httplib::Response& res) {
     using R = httplib::Server::HandlerResponse;
     if (!res.body.empty()) return R::Unhandled;
-    Html(res, HinweisSeite("Fehler " + std::to_string(res.status), "Diese Seite gibt es nicht."),
+    Html(res,
+         HinweisSeite(
+             "Fehler " + std::to_string(res.status),
+             res.status == 404 ? "Diese Seite gibt es nicht." : "Die Anfrage wurde abgewiesen."),
          res.status);
     return R::Handled;
   }));
