@@ -264,6 +264,7 @@ TEST_F(WebServer, NewDisplaySwitchesReloadThePageAndChangeTheTexts) {
 }
 
 TEST_F(WebServer, RefusedRequestsAreLoggedAtMostOnceAMinute) {
+  ThreadNotizenSchreiben();  // what views of earlier tests left, before the file is open
   FehlerFileOeffnen();
   Starten();
   for (int i = 0; i < 3; ++i) Get(port_, "/gibt/es/nicht");
