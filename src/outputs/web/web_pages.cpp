@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <initializer_list>
 
 #include "cycle/value_output.h"
 #include "model/status_bits.h"
@@ -82,6 +83,17 @@ std::string TasteText(int taste) {
   if (taste > 32 && taste < 256) return std::string(1, static_cast<char>(taste));
   if (taste >= 256 + 59 && taste <= 256 + 68) return "F" + Zahl(taste - 256 - 58);
   return Zahl(taste);
+}
+
+// One table row of cells that are HTML already; klasse may be empty.
+void Zeile(std::string* t, const std::string& klasse, std::initializer_list<std::string> zellen) {
+  *t += klasse.empty() ? "<tr>" : "<tr class=\"" + klasse + "\">";
+  for (const std::string& z : zellen) {
+    *t += "<td>";
+    *t += z;
+    *t += "</td>";
+  }
+  *t += "</tr>";
 }
 
 const KuerzelSatz* Kanal(int k) {
@@ -228,8 +240,12 @@ std::string UebersichtSeite(const WebSicht& s) {
     const WebBild& b = s.bilder[i];
     if (b.taste == -1) continue;
     const std::string n = Zahl(static_cast<long long>(i) + 1);
-    t += "<tr><td><a href=\"/bild/" + n + "\">" + n + "</a></td><td>" + HtmlText(b.prozess) +
-         "</td><td>" + HtmlText(TasteText(b.taste)) + "</td><td>" + HtmlText(b.name) + "</td></tr>";
+    std::string verweis = "<a href=\"/bild/";
+    verweis += n;
+    verweis += "\">";
+    verweis += n;
+    verweis += "</a>";
+    Zeile(&t, "", {verweis, HtmlText(b.prozess), HtmlText(TasteText(b.taste)), HtmlText(b.name)});
   }
   t += "</table><p><a href=\"/api/werte\">Alle Werte (JSON)</a></p>";
   return SeiteMitRahmen("Bilder", t);
@@ -289,10 +305,9 @@ std::string MeldungenTabelle(const WebSicht& s) {
     const KuerzelSatz* kz = Kanal(k);
     if (!kz || kz->Typ != TYP_MELDUNG) continue;
     const MeldungStand& m = s.meldungen[static_cast<size_t>(k)];
-    t += std::string("<tr class=\"") + (m.ein ? "ein" : "aus") + "\"><td>" + Zahl(k) + "</td><td>" +
-         HtmlText(kz->kks) + "</td><td>" + HtmlText(kz->Text) + "</td><td>" +
-         HtmlText(m.ein ? kz->EinText : kz->AusText) + "</td><td>" + ZeitText(m.geaendert_ms) +
-         "</td></tr>";
+    Zeile(&t, m.ein ? "ein" : "aus",
+          {Zahl(k), HtmlText(kz->kks), HtmlText(kz->Text),
+           HtmlText(m.ein ? kz->EinText : kz->AusText), ZeitText(m.geaendert_ms)});
   }
   return t;
 }
@@ -320,10 +335,9 @@ std::string AlarmeTabelle(const WebSicht& s) {
     if (offen) klasse += " unquittiert";
     std::string zustand = ZustandText(e.zustand);
     if (e.flattert) zustand += ", flattert";
-    t += "<tr class=\"" + klasse + "\"><td>" + ZeitText(e.kam_ms) + "</td><td>" +
-         HtmlText(kz->kks) + "</td><td>" + HtmlText(kz->Text) + "</td><td>" +
-         HtmlText(WertMitEinheit(*kz, e.wert)) + "</td><td>" + (hoch ? "hoch" : "niedrig") +
-         "</td><td>" + zustand + "</td></tr>";
+    Zeile(&t, klasse,
+          {ZeitText(e.kam_ms), HtmlText(kz->kks), HtmlText(kz->Text),
+           HtmlText(WertMitEinheit(*kz, e.wert)), hoch ? "hoch" : "niedrig", zustand});
   }
   return t;
 }

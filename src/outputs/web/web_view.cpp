@@ -26,7 +26,7 @@ constexpr auto kMeldeAbstand = std::chrono::minutes(1);
 // so a viewer that has gone is noticed.
 constexpr auto kLebenszeichen = std::chrono::seconds(15);
 // Threads beyond the live viewers, for the pages.
-constexpr int kSeitenThreads = 8;
+constexpr size_t kSeitenThreads = 8;
 // No GET needs a body; other methods are refused before a body is read.
 constexpr size_t kHoechsterInhalt = 1024;
 
@@ -85,7 +85,7 @@ WebAnsicht::WebAnsicht(const WebEinstellungen& e)
 }
 
 WebAnsicht::~WebAnsicht() {
-  Beenden(std::chrono::milliseconds(1000));
+  Schliessen(std::chrono::milliseconds(1000));
 }
 
 void WebAnsicht::RahmenVomZyklus() {
@@ -164,7 +164,7 @@ bool WebAnsicht::Oeffnen(std::string* fehler) {
   } else {
     server_ = std::make_unique<httplib::Server>();
   }
-  const size_t threads = static_cast<size_t>(e.zuschauer + kSeitenThreads);
+  const size_t threads = static_cast<size_t>(e.zuschauer) + kSeitenThreads;
   server_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
   server_->set_read_timeout(e.zeitlimit_s, 0);
   server_->set_write_timeout(e.zeitlimit_s, 0);
@@ -196,6 +196,10 @@ bool WebAnsicht::Oeffnen(std::string* fehler) {
 }
 
 void WebAnsicht::Beenden(std::chrono::milliseconds frist) {
+  Schliessen(frist);
+}
+
+void WebAnsicht::Schliessen(std::chrono::milliseconds frist) {
   AusgabeMitThread::Beenden(frist);
   stand_.Beenden();
   if (server_) server_->stop();

@@ -59,6 +59,8 @@ class WebAnsicht : public AusgabeMitThread {
   void RahmenVomZyklus();
   void BildVomZyklus(int n, bool immer);
   void AbweisungMelden(bool sofort);
+  // The end: the queue within frist, then the live viewers and the server.
+  void Schliessen(std::chrono::milliseconds frist);
 
   const WebEinstellungen einstellungen_;
   WebStand stand_;
