@@ -418,7 +418,8 @@ void WebAnsicht::Historie(const httplib::Request& req, httplib::Response& res, b
 
 void WebAnsichtStarten() {
   static std::unique_ptr<WebAnsicht> ansicht;
-  if (ansicht) return;
+  // A view of an earlier start in this process was ended with the outputs.
+  ansicht.reset();
   const WebEinstellungen e = WebEinstellungenLesen(KalmoIni());
   if (!e.an) return;
   auto a = std::make_unique<WebAnsicht>(e);
