@@ -1,6 +1,6 @@
 // The real kalmo on the demo plant at the shortest cycle with the historian
 // writing: once its queue, cache and open window have filled, its memory
-// stays where it is, and the file holds the run.
+// stays where it is, and the end writes the open window.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -26,12 +26,18 @@ TEST(HistoryMemoryE2e, TheHistoriansMemoryStaysBoundedAtTheShortestCycle) {
   const long ende = k.ResidentKb();
   ASSERT_GT(anfang, 0);
   EXPECT_LE(ende, anfang + anfang / 100) << anfang << " kB after 2 s, " << ende << " kB after 7 s";
+  const int64_t schluss = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              std::chrono::system_clock::now().time_since_epoch())
+                              .count();
   k.Signal(SIGTERM);
   EXPECT_EQ(0, k.Ende(30).exit_code);
   HistorieAbfrage q(dir.Datei("Historie.db"));
   const std::vector<HistorieKanal> kanaele = q.Kanaele();
   ASSERT_FALSE(kanaele.empty());
   EXPECT_GT(kanaele[0].anzahl, 10000u) << "the cycles of the run";
+  // The end wrote the open window: its last cycles are there, not only
+  // those of the last two-second write.
+  EXPECT_GE(kanaele[0].bis_ms, schluss - 500);
 }
 
 }  // namespace
