@@ -7,6 +7,8 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -85,6 +87,7 @@ class Anlage {
   std::string dir, historie, tabelle;
   size_t kanaele = 0;
   int64_t historie_bytes = 0, tabelle_bytes = 0;
+  int64_t verrauscht_bytes = 0;  // the same with measurement noise
   int64_t ende_ms = 0;
 
  private:
@@ -118,6 +121,12 @@ class Anlage {
     e.max_mb = 1 << 20;
     e.tage = 36500;
     auto w = std::make_unique<Schreiber>(e);
+    HistorieEinstellungen er = e;
+    er.datei = dir + "/Verrauscht.db";
+    auto wr = std::make_unique<Schreiber>(er);
+    // Noise of a converter: a few tenths of a percent of the range,
+    // quantised to its resolution of 1/4096 of the range.
+    std::normal_distribution<float> rauschen(0.0f, 0.003f);
     sqlite3* t = nullptr;
     sqlite3_open(tabelle.c_str(), &t);
     sqlite3_exec(t,
@@ -130,6 +139,15 @@ class Anlage {
     for (int i = 0; i < kZyklen; ++i) {
       const Momentaufnahme m = Zyklus();
       w->Verarbeiten(m);
+      Momentaufnahme r = m;
+      for (int k = 0; k < MAX_KANAELE; ++k) {
+        const float bereich = std::max(1.0f, Kuerzel[k]->oig - Kuerzel[k]->uig);
+        const float schritt = bereich / 4096.0f;
+        if (Kuerzel[k]->Typ != TYP_MELDUNG)
+          r.kanaele[k].wert =
+              std::round((m.kanaele[k].wert + rauschen(zufall_) * bereich) / schritt) * schritt;
+      }
+      wr->Verarbeiten(r);
       for (int k = 0; k < MAX_KANAELE; ++k) {
         sqlite3_reset(ein);
         sqlite3_bind_int(ein, 1, k);
@@ -142,6 +160,12 @@ class Anlage {
     ende_ms = zeit_;
     w->Abschluss();
     w.reset();
+    wr->Abschluss();
+    wr.reset();
+    sqlite3* v = nullptr;
+    sqlite3_open(er.datei.c_str(), &v);
+    verrauscht_bytes = Groesse(v);
+    sqlite3_close(v);
     sqlite3_finalize(ein);
     sqlite3_exec(t, "COMMIT; PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
     tabelle_bytes = Groesse(t);
@@ -164,6 +188,7 @@ void BM_HistorieBytesProProbe(benchmark::State& state) {
   state.counters["tabelle_B"] = static_cast<double>(a.tabelle_bytes) / proben;
   state.counters["verhaeltnis"] =
       static_cast<double>(a.tabelle_bytes) / static_cast<double>(a.historie_bytes);
+  state.counters["verrauscht_B"] = static_cast<double>(a.verrauscht_bytes) / proben;
 }
 BENCHMARK(BM_HistorieBytesProProbe)->Iterations(1);
 

@@ -149,6 +149,9 @@ sqlite3* HistorieZumSchreibenOeffnen(const std::string& pfad, std::string* versc
     bool ok = (art == Art::Historie || Ausfuehren(db, "PRAGMA auto_vacuum=INCREMENTAL", fehler)) &&
               Ausfuehren(db, "PRAGMA journal_mode=WAL", fehler) &&
               Ausfuehren(db, "PRAGMA synchronous=NORMAL", fehler) &&
+              // The writer touches the open window and the newest index
+              // pages only: a small cache keeps the program's memory flat.
+              Ausfuehren(db, "PRAGMA cache_size=-64", fehler) &&
               Ausfuehren(db, "BEGIN IMMEDIATE", fehler) && Ausfuehren(db, kSchema, fehler) &&
               Ausfuehren(db, "PRAGMA application_id=1263031124", fehler) &&
               Ausfuehren(db, "COMMIT", fehler);

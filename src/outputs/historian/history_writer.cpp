@@ -14,7 +14,7 @@ namespace kalmo {
 namespace {
 
 constexpr const char* kModul = "KALHIST";
-constexpr size_t kWarteschlange = 256;
+constexpr size_t kWarteschlange = 64;
 constexpr auto kTakt = std::chrono::milliseconds(500);
 constexpr int64_t kTagMs = 24LL * 3600 * 1000;
 

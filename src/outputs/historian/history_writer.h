@@ -73,7 +73,7 @@ class HistorieSchreiber : public AusgabeMitThread {
   const HistorieEinstellungen e_;
   const HistorieTakte t_;
   std::vector<Kanal> kanaele_;
-  int64_t kanal_id_[128] = {};
+  int64_t kanal_id_[MAX_KANAELE] = {};  // table index -> row in kanaele
   sqlite3* db_ = nullptr;
   bool versucht_ = false;
   std::atomic<bool> aktiv_{false};
