@@ -205,8 +205,11 @@ TEST(WebBrowserE2e, TheBrowserShowsWhatKalmoShows) {
   EXPECT_GT(farben[0x0000aa], 1000);
 
   kalmo.Signal(SIGTERM);
+  // An orderly end with live viewers gone and the server stopped.
   const KalmoErgebnis ende = kalmo.Ende(30);
   EXPECT_FALSE(ende.zeit_ueberschritten);
+  EXPECT_EQ(ende.exit_code, 0);
+  EXPECT_NE(dir.Lesen("Fehler.kal").find("Fehler- File End "), std::string::npos);
 }
 
 }  // namespace
