@@ -75,6 +75,10 @@ int Meldekanaele(const std::string& liste) {
 TEST(SoakE2e, TwentyThousandShortCyclesKeepMemoryAndRecords) {
   TempVerzeichnis dir;
   DemoAnlageAnlegen(dir, 0);
+  // The core's memory: the historian's bounded buffers (queue, cache, open
+  // window) fill during the first thousands of cycles; its own run checks
+  // that they stay bounded.
+  dir.Schreiben("Kalmo.ini", "[Historie]\naus = ja\n");
   const int meldekanaele = Meldekanaele(dir.Lesen("DefKKS.kal"));
   ASSERT_GT(meldekanaele, 0);
   dir.Schreiben("skript.txt",

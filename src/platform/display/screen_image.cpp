@@ -79,15 +79,22 @@ std::string TextSchirmUtf8(const TextBildschirm& s) {
   return aus;
 }
 
-bool PngSchreiben(const char* datei, const RgbBild& bild) {
-  FILE* f = DateiOeffnen(datei, "wb");
-  if (!f) return false;
+namespace {
+void PngAnhaengen(png_structp png, png_bytep daten, png_size_t laenge) {
+  auto* ziel = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+  ziel->insert(ziel->end(), daten, daten + laenge);
+}
+void PngNichtsZuLeeren(png_structp) {}
+}  // namespace
+
+bool PngKodieren(const RgbBild& bild, std::vector<uint8_t>* png_daten) {
+  png_daten->clear();
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   std::vector<png_byte> zeile(static_cast<size_t>(bild.breite) * 3);
   bool ok = false;
   if (png && info && setjmp(png_jmpbuf(png)) == 0) {
-    png_init_io(png, f);
+    png_set_write_fn(png, png_daten, PngAnhaengen, PngNichtsZuLeeren);
     png_set_IHDR(png, info, static_cast<png_uint_32>(bild.breite),
                  static_cast<png_uint_32>(bild.hoehe), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -105,6 +112,15 @@ bool PngSchreiben(const char* datei, const RgbBild& bild) {
     ok = true;
   }
   png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
+  return ok;
+}
+
+bool PngSchreiben(const char* datei, const RgbBild& bild) {
+  std::vector<uint8_t> png;
+  if (!PngKodieren(bild, &png)) return false;
+  FILE* f = DateiOeffnen(datei, "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
   if (std::fclose(f) != 0) ok = false;
   return ok;
 }

@@ -45,6 +45,8 @@ void AktuellenSchirmMalen(RgbBild* bild);
 
 std::string TextSchirmUtf8(const TextBildschirm& s);
 
+// The picture as a PNG file in memory (8-bit RGB).
+bool PngKodieren(const RgbBild& bild, std::vector<uint8_t>* png_daten);
 bool PngSchreiben(const char* datei, const RgbBild& bild);
 bool ScreenshotSchreiben(const char* datei);
 bool TextshotSchreiben(const char* datei);
