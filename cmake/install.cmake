@@ -80,10 +80,9 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The dependencies are those of the shared libraries the programs link, and
-# the console fonts the built-in glyph sets are read from at run time.
+# The dependencies are those of the shared libraries the programs link; the
+# built-in glyphs are compiled in, so no font package is needed to run.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "console-data, console-setup-linux")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "process monitoring and visualisation for up to 128 channels")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Kalmo acquires up to 128 channels in a fixed cycle from a simulation, a
 Piezograph chart recorder or a data-acquisition module on a serial port, a

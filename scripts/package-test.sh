@@ -65,13 +65,6 @@ for program in "$bin"/kalmo*; do
   done
 done
 
-# The console fonts kalmo reads its glyphs from come with packages it depends on.
-for schrift in $(strings -n 6 "$bin/kalmo" | grep -E '^[A-Za-z0-9_.-]+\.psf(\.gz)?$' | sort -u); do
-  paket=$(dpkg -S "/usr/share/consolefonts/$schrift" 2>/dev/null | sed -n '1s/:.*//p') || true
-  [ -n "$paket" ] || fail "no package holds the font $schrift"
-  grep -qxF "$paket" <<<"$pakete" || fail "kalmo reads $schrift of $paket, which Depends lacks: $depends"
-done
-
 cd "$tmp"
 out=$("$bin/kalmo" --version)
 [[ $out == "kalmo $version (Commit "* ]] || fail "kalmo --version said: $out"

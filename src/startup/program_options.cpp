@@ -47,7 +47,6 @@ void ProgrammHilfeAusgeben() {
       "  KALMO_COM1 ... KALMO_COM4       Gerät von COM1 ... COM4 (/dev/ttyS0 ...)",
       "  KALMO_MODULE_INPUTS=DATEI       Eingänge des emulierten Erfassungsmoduls",
       "  KALMO_PRN=DATEI|'|Befehl'       Drucker",
-      "  KALMO_FONT_DIR=VERZEICHNIS      Konsolenschriften",
       "",
       "Exit-Codes: 0 normales Ende (auch nach -?, -?? und bei fehlendem Grafiktreiber),",
       "            1 allgemeiner Fehler, 2 kein Speicher, 3 Dateifehler.",

@@ -122,7 +122,6 @@ void WerteFile(const TempVerzeichnis& dir, const std::map<int, float>& werte) {
 }
 
 TEST(WebBrowserE2e, TheBrowserShowsWhatKalmoShows) {
-  ASSERT_TRUE(platform::GlyphenVollstaendig()) << "the console fonts are missing";
   TempVerzeichnis dir;
   DemoKopieren(dir, 1000, 300);
   // Levels in every band of the overview, and a message that is on.
