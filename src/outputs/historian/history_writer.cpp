@@ -264,7 +264,9 @@ void HistorieSchreiber::FensterSchreiben(bool schliessen) {
   }
   for (size_t i = 0; k && rc == SQLITE_DONE && i < k->spalten.size(); ++i) {
     sqlite3_stmt* s =
-        Vorbereitet(&eimer_, "INSERT OR REPLACE INTO eimer(fenster, kanal, daten) VALUES(?, ?, ?)");
+        Vorbereitet(&eimer_,
+                    "INSERT INTO eimer(fenster, kanal, daten) VALUES(?, ?, ?) "
+                    "ON CONFLICT(fenster, kanal) DO UPDATE SET daten = excluded.daten");
     if (!s) return;
     sqlite3_bind_int64(s, 1, id);
     sqlite3_bind_int64(s, 2, k->spalten[i].first);
