@@ -7,8 +7,10 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <random>
+#include <thread>
 
 #include "history_fixture.h"
 #include "logging/error_file.h"
@@ -157,6 +159,57 @@ TEST_F(HistoryStore, AReaderInTheProcessSeesTheOpenWindowOnceBeforeAndAfterItIsW
   w.reset();
   EXPECT_EQ(50u, q.Werte({"1LAA10CT001"}, kStart, kStart + 100000)[0].punkte.size())
       << "from the file alone once the writer is gone";
+}
+
+TEST_F(HistoryStore, ReadersOnThreadsOfTheirOwnSeeEveryCycleOnceWhileTheWriterWrites) {
+  HistorieTakte t;
+  t.fenster_zyklen = 300;  // many windows close while the readers read
+  t.schreiben = std::chrono::milliseconds(20);
+  HistorieSchreiber w(einstellungen_, t);
+  w.Start();
+  constexpr int kZyklen = 3000;
+  w.Uebernehmen(std::make_shared<Momentaufnahme>(Zyklus(0, kStart)));
+  for (int i = 0; i < 500 && !std::filesystem::exists(einstellungen_.datei); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  // Two readers with an object each, two sharing one.
+  HistorieAbfrage geteilt(einstellungen_.datei);
+  ASSERT_TRUE(geteilt.Offen()) << geteilt.Fehler();
+  std::atomic<bool> fertig{false};
+  std::atomic<int> fehler{0}, antworten{0};
+  std::vector<std::thread> leser;
+  for (int l = 0; l < 4; ++l) {
+    leser.emplace_back([&, l] {
+      std::unique_ptr<HistorieAbfrage> eigen;
+      if (l < 2) eigen = std::make_unique<HistorieAbfrage>(einstellungen_.datei);
+      HistorieAbfrage& q = eigen ? *eigen : geteilt;
+      size_t vorher = 0;
+      while (!fertig.load()) {
+        const auto r = q.Werte({"1LAA10CT001"}, kStart, kStart + kZyklen * 1000LL);
+        const auto& p = r[0].punkte;
+        // Cycles in order, each once, each with its own value.
+        for (size_t i = 0; i < p.size(); ++i) {
+          const int64_t nr = (p[i].zeit_ms - kStart) / 1000;
+          if ((i > 0 && p[i].zeit_ms <= p[i - 1].zeit_ms) ||
+              p[i].wert != Zyklus(static_cast<uint64_t>(nr), 0).kanaele[0].wert)
+            ++fehler;
+        }
+        if (p.size() < vorher) ++fehler;  // no reader ever goes back
+        vorher = p.size();
+        ++antworten;
+      }
+    });
+  }
+  for (int i = 1; i < kZyklen; ++i) {
+    w.Uebernehmen(std::make_shared<Momentaufnahme>(Zyklus(i, kStart + i * 1000LL)));
+    if (i % 5 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  w.Beenden(std::chrono::seconds(10));
+  fertig = true;
+  for (std::thread& x : leser) x.join();
+  EXPECT_EQ(0, fehler.load());
+  EXPECT_GT(antworten.load(), 20);
+  EXPECT_EQ(kZyklen - w.VerworfenGesamt(),
+            geteilt.Werte({"1LAA10CT001"}, kStart, kStart + kZyklen * 1000LL)[0].punkte.size());
 }
 
 struct FremdFall {
