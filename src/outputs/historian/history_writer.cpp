@@ -9,6 +9,7 @@
 #include "outputs/common/ini_settings.h"
 #include "outputs/historian/history_file.h"
 #include "platform/os/cp437.h"
+#include "platform/os/dos_path.h"
 
 namespace kalmo {
 namespace {
@@ -38,6 +39,12 @@ HistorieEinstellungen HistorieEinstellungenLesen() {
     a.Falsch("datei", "leer");
     e.datei = HistorieEinstellungen{}.datei;
   }
+  // Found like every file of the installation: without regard to case,
+  // "\" as the separator.
+  const bool vorhanden = platform::DateiVorhanden(e.datei.c_str());
+  const std::string pfad = platform::DosPfad(
+      e.datei.c_str(), vorhanden ? platform::PfadZweck::Vorhanden : platform::PfadZweck::Anlegen);
+  if (!pfad.empty()) e.datei = pfad;
   e.tage = a.Zahl("tage", e.tage, 1, 36500);
   e.max_mb = a.Zahl("max_mb", e.max_mb, 1, 1L << 22);
   e.aus = a.JaNein("aus", e.aus);

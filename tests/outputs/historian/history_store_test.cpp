@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -15,6 +16,7 @@
 #include "history_fixture.h"
 #include "logging/error_file.h"
 #include "logging/thread_notes.h"
+#include "outputs/common/ini_settings.h"
 #include "outputs/historian/history_query.h"
 
 namespace kalmo::testhilfe {
@@ -34,6 +36,47 @@ std::string Sql1(const std::string& datei, const char* sql) {
   sqlite3_finalize(s);
   sqlite3_close(db);
   return r;
+}
+
+struct EinstellungsFall {
+  const char* name;
+  const char* ini;
+  const char* datei;
+  long tage, max_mb;
+  bool aus;
+  const char* log;  // a piece of the log, or ""
+};
+
+TEST_F(HistoryStore, TheSectionsSettingsWithTheirDefaultsAndBadValues) {
+  ASSERT_EQ(0, ::mkdir(dir_.Datei("Daten").c_str(), 0755));
+  dir_.Schreiben("Daten/hist.DB", "");
+  const EinstellungsFall faelle[] = {
+      {"no file", nullptr, "Historie.db", 30, 1024, false, ""},
+      {"all keys", "[Historie]\ndatei=h.db\ntage=7\nmax_mb=10\naus=ja\n", "h.db", 7, 10, true, ""},
+      {"a DOS name finds the file", "[historie]\nDatei = C:\\DATEN\\HIST.db\n", "Daten/hist.DB", 30,
+       1024, false, ""},
+      {"bad number", "[Historie]\ntage = viele\n", "Historie.db", 30, 1024, false, "tage"},
+      {"out of range", "[Historie]\nmax_mb = 0\n", "Historie.db", 30, 1024, false, "max_mb"},
+      {"unknown key", "[Historie]\nfarbe = rot\n", "Historie.db", 30, 1024, false, "farbe"},
+  };
+  for (const EinstellungsFall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    std::remove(dir_.Datei("Kalmo.ini").c_str());
+    if (f.ini) dir_.Schreiben("Kalmo.ini", f.ini);
+    FehlerFileOeffnen();
+    KalmoIniNeuLesen();
+    const HistorieEinstellungen e = HistorieEinstellungenLesen();
+    const std::string log = FehlerFileLesen();
+    EXPECT_EQ(f.datei, e.datei);
+    EXPECT_EQ(f.tage, e.tage);
+    EXPECT_EQ(f.max_mb, e.max_mb);
+    EXPECT_EQ(f.aus, e.aus);
+    if (*f.log) {
+      EXPECT_NE(std::string::npos, log.find(f.log)) << log;
+    } else {
+      EXPECT_EQ(std::string::npos, log.find("Kalmo.ini")) << log;
+    }
+  }
 }
 
 TEST_F(HistoryStore, EveryCycleComesBackThroughTheReaderAcrossWindows) {
