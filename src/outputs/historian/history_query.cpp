@@ -235,6 +235,7 @@ std::vector<HistorieReihe> HistorieAbfrage::Werte(const std::vector<std::string>
                                                   size_t max_punkte) {
   std::lock_guard<std::mutex> l(innen_->sperre);
   std::vector<HistorieReihe> aus;
+  aus.reserve(kks.size());
   for (const std::string& k : kks) aus.push_back({k, {}});
   if (!innen_->db) return aus;
   sqlite3* db = innen_->db;
@@ -274,6 +275,7 @@ std::vector<HistorieFlanke> HistorieAbfrage::Flanken(const std::vector<std::stri
       gewaehlt.push_back(&z);
   }
   std::vector<int64_t> ids;
+  ids.reserve(gewaehlt.size());
   for (const KanalZeile* z : gewaehlt) ids.push_back(z->id);
   const std::optional<FensterKopie> offen = OffenesFensterKopieren(innen_->pfad, ids);
   sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);

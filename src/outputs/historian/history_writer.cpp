@@ -9,6 +9,7 @@
 #include "outputs/common/ini_settings.h"
 #include "outputs/historian/history_file.h"
 #include "platform/os/cp437.h"
+#include "platform/os/dos_path.h"
 
 namespace kalmo {
 namespace {
@@ -38,6 +39,12 @@ HistorieEinstellungen HistorieEinstellungenLesen() {
     a.Falsch("datei", "leer");
     e.datei = HistorieEinstellungen{}.datei;
   }
+  // Found like every file of the installation: without regard to case,
+  // "\" as the separator.
+  const bool vorhanden = platform::DateiVorhanden(e.datei.c_str());
+  const std::string pfad = platform::DosPfad(
+      e.datei.c_str(), vorhanden ? platform::PfadZweck::Vorhanden : platform::PfadZweck::Anlegen);
+  if (!pfad.empty()) e.datei = pfad;
   e.tage = a.Zahl("tage", e.tage, 1, 36500);
   e.max_mb = a.Zahl("max_mb", e.max_mb, 1, 1L << 22);
   e.aus = a.JaNein("aus", e.aus);
@@ -264,7 +271,9 @@ void HistorieSchreiber::FensterSchreiben(bool schliessen) {
   }
   for (size_t i = 0; k && rc == SQLITE_DONE && i < k->spalten.size(); ++i) {
     sqlite3_stmt* s =
-        Vorbereitet(&eimer_, "INSERT OR REPLACE INTO eimer(fenster, kanal, daten) VALUES(?, ?, ?)");
+        Vorbereitet(&eimer_,
+                    "INSERT INTO eimer(fenster, kanal, daten) VALUES(?, ?, ?) "
+                    "ON CONFLICT(fenster, kanal) DO UPDATE SET daten = excluded.daten");
     if (!s) return;
     sqlite3_bind_int64(s, 1, id);
     sqlite3_bind_int64(s, 2, k->spalten[i].first);

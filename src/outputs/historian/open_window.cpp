@@ -12,19 +12,28 @@ struct Anmeldung {
   std::shared_ptr<GeteiltesFenster> fenster;
 };
 
-std::mutex anmeldungen_sperre;
-std::vector<Anmeldung> anmeldungen;
+struct Anmeldungen {
+  std::mutex sperre;
+  std::vector<Anmeldung> liste;
+};
+
+// Never destroyed: a writer that lives in a static may withdraw at the
+// program's end, after this file's statics are gone.
+Anmeldungen& Alle() {
+  static Anmeldungen* a = new Anmeldungen;
+  return *a;
+}
 
 }  // namespace
 
 void FensterAnmelden(uint64_t geraet, uint64_t inode, std::shared_ptr<GeteiltesFenster> f) {
-  std::lock_guard<std::mutex> l(anmeldungen_sperre);
-  anmeldungen.push_back({geraet, inode, std::move(f)});
+  std::lock_guard<std::mutex> l(Alle().sperre);
+  Alle().liste.push_back({geraet, inode, std::move(f)});
 }
 
 void FensterAbmelden(const GeteiltesFenster* f) {
-  std::lock_guard<std::mutex> l(anmeldungen_sperre);
-  std::erase_if(anmeldungen, [f](const Anmeldung& a) { return a.fenster.get() == f; });
+  std::lock_guard<std::mutex> l(Alle().sperre);
+  std::erase_if(Alle().liste, [f](const Anmeldung& a) { return a.fenster.get() == f; });
 }
 
 std::optional<FensterKopie> OffenesFensterKopieren(const std::string& pfad,
@@ -33,8 +42,8 @@ std::optional<FensterKopie> OffenesFensterKopieren(const std::string& pfad,
   if (!DateiKennung(pfad, &geraet, &inode)) return std::nullopt;
   std::shared_ptr<GeteiltesFenster> g;
   {
-    std::lock_guard<std::mutex> l(anmeldungen_sperre);
-    for (const Anmeldung& a : anmeldungen)
+    std::lock_guard<std::mutex> l(Alle().sperre);
+    for (const Anmeldung& a : Alle().liste)
       if (a.geraet == geraet && a.inode == inode) g = a.fenster;
   }
   if (!g) return std::nullopt;

@@ -111,7 +111,9 @@ void TrendZeichnen(TrendFlaeche& f, const TrendDaten& d, const TrendStil& s) {
 
   // Value axis with the unit, time axis with local times.
   const double vs = SchoenerSchritt(hi - lo, 6);
-  for (double w = std::ceil(lo / vs) * vs; w <= hi; w += vs) {
+  const long erste = std::lround(std::ceil(lo / vs));
+  for (long i = erste; i * vs <= hi && i - erste < 100; ++i) {
+    const double w = static_cast<double>(i) * vs;
     const int y = Y(w);
     f.Linie(b.x0, y, b.x1, y, s.gitter);
     const std::string t = WertText(std::abs(w) < vs / 1e6 ? 0 : w, vs);

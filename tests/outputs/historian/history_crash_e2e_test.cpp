@@ -57,10 +57,16 @@ TEST(HistoryCrashE2e, TwentyKillsLeaveAConsistentFileWithEveryRunUpToSecondsBefo
     SCOPED_TRACE("run " + std::to_string(lauf));
     const int64_t start = JetztMs();
     {
-      LaufendesKalmo k(dir.Pfad(), {}, {{"KALMO_SCRIPT", dir.Datei("skript.txt")}});
+      // -t6: a loaded machine may exceed the short cycle; the run goes on.
+      LaufendesKalmo k(dir.Pfad(), {"-t6"}, {{"KALMO_SCRIPT", dir.Datei("skript.txt")}});
       std::this_thread::sleep_for(
           std::chrono::milliseconds(lauf % 5 == 4 ? lang_ms(zufall) : kurz_ms(zufall)));
-      ASSERT_TRUE(k.Laeuft());
+      if (!k.Laeuft()) {
+        const KalmoErgebnis e = k.Ende(1);
+        const std::string log = dir.Lesen("Fehler.kal");
+        FAIL() << "kalmo ended by itself: exit " << e.exit_code << ", signal " << e.signal << "\n"
+               << log.substr(log.size() > 2000 ? log.size() - 2000 : 0);
+      }
       k.Signal(SIGKILL);
       const KalmoErgebnis e = k.Ende(10);
       EXPECT_EQ(SIGKILL, e.signal);

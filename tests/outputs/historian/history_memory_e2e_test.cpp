@@ -25,7 +25,11 @@ TEST(HistoryMemoryE2e, TheHistoriansMemoryStaysBoundedAtTheShortestCycle) {
   std::this_thread::sleep_for(std::chrono::seconds(5));
   const long ende = k.ResidentKb();
   ASSERT_GT(anfang, 0);
+  ASSERT_GT(ende, 0);
+#ifndef __SANITIZE_ADDRESS__
+  // (AddressSanitizer keeps freed memory in quarantine: no figure there.)
   EXPECT_LE(ende, anfang + anfang / 100) << anfang << " kB after 2 s, " << ende << " kB after 7 s";
+#endif
   const int64_t schluss = std::chrono::duration_cast<std::chrono::milliseconds>(
                               std::chrono::system_clock::now().time_since_epoch())
                               .count();

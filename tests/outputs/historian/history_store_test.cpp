@@ -5,14 +5,18 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <random>
+#include <thread>
 
 #include "history_fixture.h"
 #include "logging/error_file.h"
 #include "logging/thread_notes.h"
+#include "outputs/common/ini_settings.h"
 #include "outputs/historian/history_query.h"
 
 namespace kalmo::testhilfe {
@@ -32,6 +36,47 @@ std::string Sql1(const std::string& datei, const char* sql) {
   sqlite3_finalize(s);
   sqlite3_close(db);
   return r;
+}
+
+struct EinstellungsFall {
+  const char* name;
+  const char* ini;
+  const char* datei;
+  long tage, max_mb;
+  bool aus;
+  const char* log;  // a piece of the log, or ""
+};
+
+TEST_F(HistoryStore, TheSectionsSettingsWithTheirDefaultsAndBadValues) {
+  ASSERT_EQ(0, ::mkdir(dir_.Datei("Daten").c_str(), 0755));
+  dir_.Schreiben("Daten/hist.DB", "");
+  const EinstellungsFall faelle[] = {
+      {"no file", nullptr, "Historie.db", 30, 1024, false, ""},
+      {"all keys", "[Historie]\ndatei=h.db\ntage=7\nmax_mb=10\naus=ja\n", "h.db", 7, 10, true, ""},
+      {"a DOS name finds the file", "[historie]\nDatei = C:\\DATEN\\HIST.db\n", "Daten/hist.DB", 30,
+       1024, false, ""},
+      {"bad number", "[Historie]\ntage = viele\n", "Historie.db", 30, 1024, false, "tage"},
+      {"out of range", "[Historie]\nmax_mb = 0\n", "Historie.db", 30, 1024, false, "max_mb"},
+      {"unknown key", "[Historie]\nfarbe = rot\n", "Historie.db", 30, 1024, false, "farbe"},
+  };
+  for (const EinstellungsFall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    std::remove(dir_.Datei("Kalmo.ini").c_str());
+    if (f.ini) dir_.Schreiben("Kalmo.ini", f.ini);
+    FehlerFileOeffnen();
+    KalmoIniNeuLesen();
+    const HistorieEinstellungen e = HistorieEinstellungenLesen();
+    const std::string log = FehlerFileLesen();
+    EXPECT_EQ(f.datei, e.datei);
+    EXPECT_EQ(f.tage, e.tage);
+    EXPECT_EQ(f.max_mb, e.max_mb);
+    EXPECT_EQ(f.aus, e.aus);
+    if (*f.log) {
+      EXPECT_NE(std::string::npos, log.find(f.log)) << log;
+    } else {
+      EXPECT_EQ(std::string::npos, log.find("Kalmo.ini")) << log;
+    }
+  }
 }
 
 TEST_F(HistoryStore, EveryCycleComesBackThroughTheReaderAcrossWindows) {
@@ -157,6 +202,57 @@ TEST_F(HistoryStore, AReaderInTheProcessSeesTheOpenWindowOnceBeforeAndAfterItIsW
   w.reset();
   EXPECT_EQ(50u, q.Werte({"1LAA10CT001"}, kStart, kStart + 100000)[0].punkte.size())
       << "from the file alone once the writer is gone";
+}
+
+TEST_F(HistoryStore, ReadersOnThreadsOfTheirOwnSeeEveryCycleOnceWhileTheWriterWrites) {
+  HistorieTakte t;
+  t.fenster_zyklen = 300;  // many windows close while the readers read
+  t.schreiben = std::chrono::milliseconds(20);
+  HistorieSchreiber w(einstellungen_, t);
+  w.Start();
+  constexpr int kZyklen = 3000;
+  w.Uebernehmen(std::make_shared<Momentaufnahme>(Zyklus(0, kStart)));
+  for (int i = 0; i < 500 && !std::filesystem::exists(einstellungen_.datei); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  // Two readers with an object each, two sharing one.
+  HistorieAbfrage geteilt(einstellungen_.datei);
+  ASSERT_TRUE(geteilt.Offen()) << geteilt.Fehler();
+  std::atomic<bool> fertig{false};
+  std::atomic<int> fehler{0}, antworten{0};
+  std::vector<std::thread> leser;
+  for (int l = 0; l < 4; ++l) {
+    leser.emplace_back([&, l] {
+      std::unique_ptr<HistorieAbfrage> eigen;
+      if (l < 2) eigen = std::make_unique<HistorieAbfrage>(einstellungen_.datei);
+      HistorieAbfrage& q = eigen ? *eigen : geteilt;
+      size_t vorher = 0;
+      while (!fertig.load()) {
+        const auto r = q.Werte({"1LAA10CT001"}, kStart, kStart + kZyklen * 1000LL);
+        const auto& p = r[0].punkte;
+        // Cycles in order, each once, each with its own value.
+        for (size_t i = 0; i < p.size(); ++i) {
+          const int64_t nr = (p[i].zeit_ms - kStart) / 1000;
+          if ((i > 0 && p[i].zeit_ms <= p[i - 1].zeit_ms) ||
+              p[i].wert != Zyklus(static_cast<uint64_t>(nr), 0).kanaele[0].wert)
+            ++fehler;
+        }
+        if (p.size() < vorher) ++fehler;  // no reader ever goes back
+        vorher = p.size();
+        ++antworten;
+      }
+    });
+  }
+  for (int i = 1; i < kZyklen; ++i) {
+    w.Uebernehmen(std::make_shared<Momentaufnahme>(Zyklus(i, kStart + i * 1000LL)));
+    if (i % 5 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  w.Beenden(std::chrono::seconds(10));
+  fertig = true;
+  for (std::thread& x : leser) x.join();
+  EXPECT_EQ(0, fehler.load());
+  EXPECT_GT(antworten.load(), 20);
+  EXPECT_EQ(kZyklen - w.VerworfenGesamt(),
+            geteilt.Werte({"1LAA10CT001"}, kStart, kStart + kZyklen * 1000LL)[0].punkte.size());
 }
 
 struct FremdFall {

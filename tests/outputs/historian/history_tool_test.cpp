@@ -154,6 +154,7 @@ TEST_F(HistoryTool, HelpAndWrongCalls) {
   EXPECT_NE(std::string::npos, h.aus.find("Kan\xC3\xA4le")) << "UTF-8 on a UTF-8 locale";
   for (const char* b : {"list", "export", "events", "alarms", "plot", "--from", "heute"})
     EXPECT_NE(std::string::npos, h.aus.find(b)) << b;
+  dir_.Schreiben("fremd.txt", "kein SQLite\n");
   const AufrufFall faelle[] = {
       {{"--bunt", "list"}, 2, "unbekannte Option: --bunt"},
       {{"tanzen"}, 2, "unbekannter Befehl"},
@@ -165,7 +166,7 @@ TEST_F(HistoryTool, HelpAndWrongCalls) {
       {{"export", "--kks", "A", "--from", "-1h", "--to", "-2h"}, 2, "nach --to"},
       {{"list", "--db"}, 2, "braucht einen Wert"},
       {{"--db", "fehlt.db", "list"}, 1, "nicht vorhanden"},
-      {{"--db", "fehler.txt", "list"}, 1, "keine Historie"},
+      {{"--db", "fremd.txt", "list"}, 1, "keine Historie"},
   };
   for (const AufrufFall& f : faelle) {
     std::string name;
