@@ -1,6 +1,7 @@
 #include "logging/state_protocol.h"
 
 #include <cstdio>
+#include <string>
 
 #include "logging/error_file.h"
 #include "logging/fatal_exit.h"
@@ -41,10 +42,8 @@ void ZuStaendeAusgeben() {
     }
     if (k->Typ == TYP_MESSWERT || k->Typ == TYP_SKALIERT) {
       // The channel's own format, used only when it holds one float conversion.
-      const char* format = AusgabeFormatSicher(k->Ausgabe) ? k->Ausgabe : STANDARD_AUSGABE;
-      char wert[140];
-      std::snprintf(wert, sizeof wert, format, static_cast<double>(Werte[i]->Wert));
-      std::fprintf(f, "%s  ", wert);
+      std::string wert = AusgabeFormatieren(k->Ausgabe, static_cast<double>(Werte[i]->Wert));
+      std::fprintf(f, "%s  ", wert.c_str());
     } else if (k->Typ == TYP_MELDUNG) {
       std::fprintf(f, "%s  ", (Werte[i]->Status & MELDUNGEIN) ? k->EinText : k->AusText);
     } else {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cstring>
 #include <random>
 #include <string>
@@ -171,14 +172,58 @@ TEST(AusgabeFormat, OnlyOneFloatConversionIsSafe) {
     bool sicher;
   };
   const Fall faelle[] = {
-      {"%6.2f", true},    {"%e", true},      {"%-+ #08.3G", true},  {"%.1E", true},
-      {"x%%y%g C", true}, {"%5.1f%%", true}, {"%d", false},         {"%s", false},
-      {"%n", false},      {"%x", false},     {"%6.2f%6.2f", false}, {"%6.2f%n", false},
-      {"Wert", false},    {"", false},       {"%%", false},         {"%*f", false},
-      {"%.*f", false},    {"%lf", false},    {"%Lf", false},        {"%6.2", false},
-      {"%", false},       {"%6.2f%", false}, {"%1$f", false},       {"%'f", false},
+      {"%6.2f", true},
+      {"%e", true},
+      {"%-+ #08.3G", true},
+      {"%.1E", true},
+      {"x%%y%g C", true},
+      {"%5.1f%%", true},
+      {"%d", false},
+      {"%s", false},
+      {"%n", false},
+      {"%x", false},
+      {"%6.2f%6.2f", false},
+      {"%6.2f%n", false},
+      {"Wert", false},
+      {"", false},
+      {"%%", false},
+      {"%*f", false},
+      {"%.*f", false},
+      {"%lf", false},
+      {"%Lf", false},
+      {"%6.2", false},
+      {"%", false},
+      {"%6.2f%", false},
+      {"%1$f", false},
+      {"%'f", false},
+      // Width and precision have at most three digits each.
+      {"%999.999f", true},
+      {"%-0999e", true},
+      {"%1000f", false},
+      {"%.1000f", false},
+      {"%.199999999f", false},
+      {"%1000.2f", false},
   };
   for (const Fall& f : faelle) EXPECT_EQ(AusgabeFormatSicher(f.format), f.sicher) << f.format;
+}
+
+TEST(AusgabeFormat, FormattingGivesTheWholeFieldOrTheStandardFormat) {
+  struct Fall {
+    const char* format;
+    double wert;
+    std::string text;
+  };
+  const Fall faelle[] = {
+      {"%6.2f", 1.5, "  1.50"},
+      {"%999.1f", -2.0, std::string(995, ' ') + "-2.0"},
+      {"x%.999f", 1.0, "x1." + std::string(999, '0')},
+      {"%.3f", 1e22, "10000000000000000000000.000"},
+      {"%.1000f", 1.5, "  1.50"},
+      {"%s", 1.5, "  1.50"},
+  };
+  for (const Fall& f : faelle) EXPECT_EQ(f.text, AusgabeFormatieren(f.format, f.wert)) << f.format;
+  EXPECT_EQ(309u + 1 + 999, AusgabeFormatieren("%999.999f", DBL_MAX).size())
+      << "the largest double in the widest format";
 }
 
 TEST_F(KanalListe, UnsafeFormatIsReplacedWithOneLogLine) {
