@@ -4,12 +4,16 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../sources/source_test_fixture.h"
+#include "platform/os/signals.h"
 
 namespace kalmo::platform {
 namespace {
@@ -80,6 +84,46 @@ TEST_F(ChildProcessTest, ChildStartsWithNoSignalBlocked) {
   pthread_sigmask(SIG_SETMASK, &alt, nullptr);
   EXPECT_EQ(e.art, KindErgebnis::Art::Signal);
   EXPECT_EQ(e.code, 15);
+}
+
+// A child in a group of its own: a Ctrl+C at the terminal reaches this
+// program only.
+TEST_F(ChildProcessTest, ChildLeadsAProcessGroupOfItsOwn) {
+  std::string skript =
+      Schreiben("gruppe.sh", "#!/bin/sh\nset -- $(cat /proc/$$/stat)\n[ \"$5\" = \"$$\" ]\n");
+  chmod(skript.c_str(), 0755);
+  KindErgebnis e = ProgrammAusfuehren(skript.c_str(), {skript});
+  EXPECT_EQ(e.art, KindErgebnis::Art::Beendet);
+  EXPECT_EQ(e.code, 0) << "the child's group is its own process id";
+}
+
+// A child that never ends is ended on an end request: SIGTERM, and SIGKILL
+// after a grace when it ignores SIGTERM; the call returns with that signal.
+TEST_F(ChildProcessTest, EndRequestEndsAChildThatNeverEnds) {
+  struct Fall {
+    const char* skript;
+    int signal;
+  } faelle[] = {
+      {"#!/bin/sh\nexec sleep 600\n", SIGTERM},
+      {"#!/bin/sh\ntrap '' TERM\nwhile :; do sleep 1; done\n", SIGKILL},
+  };
+  for (const Fall& f : faelle) {
+    std::string skript = Schreiben("ewig.sh", f.skript);
+    chmod(skript.c_str(), 0755);
+    EXPECT_EXIT(
+        {
+          SignaleEinrichten();
+          std::thread spaeter([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            ::kill(::getpid(), SIGTERM);
+          });
+          KindErgebnis e = ProgrammAusfuehren(skript.c_str(), {skript});
+          spaeter.join();
+          std::exit(e.art == KindErgebnis::Art::Signal && EndeAngefordert() ? e.code : 100);
+        },
+        ::testing::ExitedWithCode(f.signal), "")
+        << f.skript;
+  }
 }
 
 TEST_F(ChildProcessTest, WhatCannotBeStartedGivesMinus1) {

@@ -172,39 +172,22 @@ TEST(AusgabeFormat, OnlyOneFloatConversionIsSafe) {
     bool sicher;
   };
   const Fall faelle[] = {
-      {"%6.2f", true},
-      {"%e", true},
-      {"%-+ #08.3G", true},
-      {"%.1E", true},
-      {"x%%y%g C", true},
-      {"%5.1f%%", true},
-      {"%d", false},
-      {"%s", false},
-      {"%n", false},
-      {"%x", false},
-      {"%6.2f%6.2f", false},
-      {"%6.2f%n", false},
-      {"Wert", false},
-      {"", false},
-      {"%%", false},
-      {"%*f", false},
-      {"%.*f", false},
-      {"%lf", false},
-      {"%Lf", false},
-      {"%6.2", false},
-      {"%", false},
-      {"%6.2f%", false},
-      {"%1$f", false},
-      {"%'f", false},
-      // Width and precision have at most three digits each.
-      {"%999.999f", true},
-      {"%-0999e", true},
-      {"%1000f", false},
-      {"%.1000f", false},
-      {"%.199999999f", false},
-      {"%1000.2f", false},
+      {"%6.2f", true},    {"%e", true},      {"%-+ #08.3G", true},  {"%.1E", true},
+      {"x%%y%g C", true}, {"%5.1f%%", true}, {"%d", false},         {"%s", false},
+      {"%n", false},      {"%x", false},     {"%6.2f%6.2f", false}, {"%6.2f%n", false},
+      {"Wert", false},    {"", false},       {"%%", false},         {"%*f", false},
+      {"%.*f", false},    {"%lf", false},    {"%Lf", false},        {"%6.2", false},
+      {"%", false},       {"%6.2f%", false}, {"%1$f", false},       {"%'f", false},
   };
   for (const Fall& f : faelle) EXPECT_EQ(AusgabeFormatSicher(f.format), f.sicher) << f.format;
+}
+
+// No format asks the C library for a huge field.
+TEST(AusgabeFormat, WidthAndPrecisionHaveAtMostThreeDigits) {
+  const char* sicher[] = {"%999.999f", "%-0999e", "%.0f", "%1.1g"};
+  const char* unsicher[] = {"%1000f", "%.1000f", "%.199999999f", "%1000.2f", "%0001000f"};
+  for (const char* f : sicher) EXPECT_TRUE(AusgabeFormatSicher(f)) << f;
+  for (const char* f : unsicher) EXPECT_FALSE(AusgabeFormatSicher(f)) << f;
 }
 
 TEST(AusgabeFormat, FormattingGivesTheWholeFieldOrTheStandardFormat) {
