@@ -1,8 +1,10 @@
 #include "platform/os/dos_path.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdlib>
@@ -98,7 +100,17 @@ FILE* DateiOeffnen(const char* dos_name, const char* modus) {
   std::string p = DosPfad(dos_name, anlegen ? PfadZweck::Anlegen : PfadZweck::Vorhanden);
   if (p.empty()) return nullptr;
   if (p == "PRN") return modus[0] == 'r' ? nullptr : DruckerOeffnen();
-  return std::fopen(p.c_str(), modus);
+  // Every file is closed on exec: no child inherits it.
+  if (modus[0] != 'r') return std::fopen(p.c_str(), (std::string(modus) + "e").c_str());
+  // Opening does not wait for a FIFO's writer (one without reads as empty);
+  // the reads themselves wait as usual.
+  int fd =
+      ::open(p.c_str(), (std::strchr(modus, '+') ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  FILE* f = ::fdopen(fd, modus);
+  if (!f) ::close(fd);
+  return f;
 }
 
 bool DateiVorhanden(const char* dos_name) {
