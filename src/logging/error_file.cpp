@@ -87,6 +87,14 @@ int printDrucker(const char* modul, int zeile, const char* format, ...) {
   int n = Schreiben(Drucker, prefix ? modul : nullptr, zeile, prefix, format, ap);
   va_end(ap);
   std::fflush(Drucker);
+  // A printer command that takes nothing counts as a printer that cannot be
+  // opened: one line, and the run goes on without it.
+  if (platform::DruckerZeitUeberschritten(Drucker)) {
+    platform::DruckerSchliessen(Drucker);
+    Drucker = nullptr;
+    printz(kModul, __LINE__, "ACHTUNG !! Der Drucker nimmt keine Daten an !!\n");
+    return n;
+  }
   if (std::ferror(Drucker)) {
     printz(kModul, __LINE__, "Drucker-Fehler !(PRN:) !!\n");
     if (!PpexitLaeuft()) ppexit(kModul, __LINE__, PPEXIT_ALLGEMEIN, "Drucker-Fehler !(PRN:) !!");

@@ -99,5 +99,38 @@ TEST_F(Druckerausgabe, WriteErrorEndsWithKindOne) {
   }
 }
 
+// Arguments with blanks reach the command through quotes and backslashes.
+TEST_F(Druckerausgabe, PrinterCommandTakesQuotedArguments) {
+  ::setenv("KALMO_PRN", ("|cp /dev/stdin '" + dir_.Datei("mit blank.txt") + "'").c_str(), 1);
+  OpenCloseDrucker();
+  ASSERT_NE(Drucker, nullptr);
+  printDrucker("KALTEST", 0, "Zeile\n");
+  OpenCloseDrucker();
+  EXPECT_EQ(dir_.Lesen("mit blank.txt"), "Zeile\n");
+}
+
+// A command that does not read: once its pipe is full the printer counts as
+// failed (one line, the run goes on), and closing does not wait for it.
+TEST_F(Druckerausgabe, CommandThatDoesNotReadTimesOutAndIsEnded) {
+  ::setenv("KALMO_PRN", "|sleep 600", 1);
+  OpenCloseDrucker();
+  ASSERT_NE(Drucker, nullptr);
+  for (int i = 0; i < 100 && Drucker; ++i) printDrucker("KALTEST", 0, "%4000s\n", "x");
+  EXPECT_EQ(Drucker, nullptr);
+  OpenCloseDrucker();
+  ASSERT_NE(Drucker, nullptr);
+  OpenCloseDrucker();
+  EXPECT_EQ(Drucker, nullptr);
+
+  std::string log = FehlerFileLesen();
+  const std::string zeile = "> ACHTUNG !! Der Drucker nimmt keine Daten an !!\n";
+  size_t erste = log.find(zeile);
+  ASSERT_NE(erste, std::string::npos) << log;
+  EXPECT_EQ(log.find(zeile, erste + 1), std::string::npos) << "one line only";
+  EXPECT_EQ(log.find("Drucker-Fehler"), std::string::npos) << log;
+  EXPECT_NE(log.find("> Fehler beim Schließen von 'PRN'\n", erste), std::string::npos)
+      << "the command that had not ended was ended by a signal";
+}
+
 }  // namespace
 }  // namespace kalmo
