@@ -10,14 +10,19 @@
 #include "model/time_functions.h"
 #include "platform/menu/menu_toolkit.h"
 #include "platform/os/dos_path.h"
+#include "platform/os/whole_lines.h"
 
 namespace kalmo {
 namespace {
 
 constexpr const char* kModul = "KALMOMA";
 
+// A failed write leaves no half line: the file is cut back to its last line
+// end before the program ends.
 void Pruefen(FILE* f, const char* name) {
-  if (std::ferror(f)) ppexit(kModul, __LINE__, PPEXIT_FILE, name);
+  if (!std::ferror(f)) return;
+  platform::AufGanzeZeilenKuerzen(f);
+  ppexit(kModul, __LINE__, PPEXIT_FILE, name);
 }
 
 void Schreiben(FILE* f, const char* name, const char* format, va_list ap) {
@@ -70,6 +75,7 @@ void ArchivUmschalten() {
     DiskFreeFuerName(archiv1_file);
     ArchivFile1 = platform::DateiOeffnen(archiv1_file, "a");
     if (!ArchivFile1) ppexit(kModul, __LINE__, PPEXIT_FILE, archiv1_file);
+    platform::ZeilenweiseSchreiben(ArchivFile1);
   } else {
     Abschliessen(ArchivFile1, archiv1_file);
     std::fclose(ArchivFile1);

@@ -10,6 +10,7 @@
 #include "model/tables.h"
 #include "model/time_functions.h"
 #include "platform/os/dos_path.h"
+#include "platform/os/whole_lines.h"
 
 namespace kalmo {
 namespace {
@@ -49,6 +50,7 @@ void OpenCloseMeldeProtokoll() {
       printz(kModul, __LINE__,
              "ACHTUNG !!\n\nMelde- Protokoll- File konnte nicht geöffnet werden.\n");
     } else {
+      platform::ZeilenweiseSchreiben(ProtFile);
       printz(kModul, __LINE__, "Protokoll- File ist OK !\n");
     }
     return;
@@ -81,8 +83,12 @@ void MeldungenInProtokoll() {
   }
   // The lines are pushed out once per cycle so that a full disk is seen now
   // and not lost when the file is closed.
+  // A failed write leaves no half line behind.
   std::fflush(ProtFile);
-  if (std::ferror(ProtFile)) ppexit(kModul, __LINE__, PPEXIT_FILE, prot_file);
+  if (std::ferror(ProtFile)) {
+    platform::AufGanzeZeilenKuerzen(ProtFile);
+    ppexit(kModul, __LINE__, PPEXIT_FILE, prot_file);
+  }
 }
 
 }  // namespace kalmo

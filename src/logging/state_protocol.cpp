@@ -11,6 +11,7 @@
 #include "model/tables.h"
 #include "model/time_functions.h"
 #include "platform/os/dos_path.h"
+#include "platform/os/whole_lines.h"
 
 namespace kalmo {
 namespace {
@@ -21,6 +22,7 @@ void ZuStaendeAusgeben() {
   bool vorhanden = platform::DateiVorhanden(zustands_file);
   FILE* f = platform::DateiOeffnen(zustands_file, "a");
   if (!f) ppexit(kModul, __LINE__, PPEXIT_FILE, zustands_file);
+  platform::ZeilenweiseSchreiben(f);
   const struct tm& z = ZeitHeute;
   if (!vorhanden) {
     std::fprintf(f, "%02d.%02d.%02d,%02d:%02d:%02d\n", z.tm_mday, z.tm_mon + 1, z.tm_year,
@@ -50,6 +52,12 @@ void ZuStaendeAusgeben() {
       std::fprintf(f, "n.c.  ");
     }
     std::fprintf(f, "\n");
+  }
+  // A failed write is a file error and leaves no half line behind.
+  if (std::fflush(f) != 0 || std::ferror(f)) {
+    platform::AufGanzeZeilenKuerzen(f);
+    std::fclose(f);
+    ppexit(kModul, __LINE__, PPEXIT_FILE, zustands_file);
   }
   printt("Es wurde ein Zustandsprotokoll ausgegeben !\n");
   std::fclose(f);
