@@ -55,6 +55,9 @@ ArchivSatz SatzDekodieren(const unsigned char* p) {
 void BinaerAnlegen() {
   ArchivFile2 = platform::DateiOeffnen(archiv2_file, "wb");
   if (!ArchivFile2) ppexit(kModul, __LINE__, PPEXIT_FILE, archiv2_file);
+  // Unbuffered: each block goes to the file in one write, so a crash never
+  // leaves a block that is part new and part old.
+  std::setvbuf(ArchivFile2, nullptr, _IONBF, 0);
 }
 
 // The full buffer over the block before, from the start of the file; the

@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <fstream>
+#include <string>
+
 #include "cycle/measurement_cycle.h"
 #include "logging/fatal_exit.h"
 #include "model/status_bits.h"
@@ -140,6 +143,30 @@ TEST_F(Archive, ShortFileCountsItsPartBlock) {
   std::fclose(f);
   ArchivTestAusgabe();
   EXPECT_EQ("   5   130  1.00\n   5   130  1.00\n   5   130  1.00\n", Datei("ASB_Test.kal"));
+}
+
+// The write calls this process has made so far.
+long SchreibAufrufe() {
+  std::ifstream io("/proc/self/io");
+  std::string wort;
+  long n = -1;
+  while (io >> wort)
+    if (wort == "syscw:") io >> n;
+  return n;
+}
+
+// The block goes to the file in one write: a crash cannot leave a block that
+// is part this cycle's and part the one before.
+TEST_F(Archive, BinaryBlockIsWrittenInOneCall) {
+  Zyklen(8);
+  long vorher = SchreibAufrufe();
+  ASSERT_GE(vorher, 0);
+  Zyklen(1);
+  long ohne_block = SchreibAufrufe() - vorher;
+  Zyklen(1);
+  long mit_block = SchreibAufrufe() - vorher - ohne_block;
+  ASSERT_EQ(10240, Groesse("ASB.kal"));
+  EXPECT_EQ(1, mit_block - ohne_block);
 }
 
 TEST_F(Archive, FailedBinaryWriteIsFileError) {
