@@ -269,5 +269,25 @@ TEST(FaultsE2e, EndRequestWhileTheExternalProgramHangsEndsInOrder) {
   }
 }
 
+// The external program inherits none of the files kalmo holds open (the
+// error file, both archives, the message protocol): the sample program lists
+// the descriptors it was started with.
+TEST(FaultsE2e, ExternalProgramInheritsNoOpenFile) {
+  Lauf l(kMenue + kArchiv + kProtokoll + kProgramm + kErstesBild);
+  std::filesystem::copy_file(std::string(KALMO_TOOLS_DIR) + "/kalmo_sim", l.dir.Datei("Sim.exe"));
+  l.dir.Schreiben("kalmo_sim.opt", "kanaele 36\ndeskriptoren fds.txt\n");
+  LaufendesKalmo k(l.dir.Pfad(), kT6, l.Mit());
+  ASSERT_TRUE(k.WartenBis(
+      [&] {
+        return l.dir.Vorhanden("fds.txt") && ArchivZeitzeilen(l.dir.Lesen("Archiv.kal")) >= 2;
+      },
+      60))
+      << l.dir.Lesen("Fehler.kal");
+  k.Signal(SIGTERM);
+  EndetMit(k, l.dir, 0, {});
+  const std::string offen = l.dir.Lesen("fds.txt");
+  EXPECT_EQ(offen.find(l.dir.Pfad()), std::string::npos) << offen;
+}
+
 }  // namespace
 }  // namespace kalmo::testhilfe

@@ -7,6 +7,7 @@
 
 #include "../support/log_fixture.h"
 #include "logging/error_file.h"
+#include "platform/os/dos_path.h"
 
 namespace kalmo {
 namespace {
@@ -130,6 +131,26 @@ TEST_F(Druckerausgabe, CommandThatDoesNotReadTimesOutAndIsEnded) {
   EXPECT_EQ(log.find("Drucker-Fehler"), std::string::npos) << log;
   EXPECT_NE(log.find("> Fehler beim Schließen von 'PRN'\n", erste), std::string::npos)
       << "the command that had not ended was ended by a signal";
+}
+
+// The command inherits none of the program's files: it lists what it was
+// started with, while the error file and an archive are open.
+TEST_F(Druckerausgabe, CommandInheritsNoOpenFile) {
+  FILE* archiv = platform::DateiOeffnen(dir_.Datei("Archiv.kal").c_str(), "a");
+  ASSERT_NE(archiv, nullptr);
+  dir_.Schreiben("sim.opt", "deskriptoren " + dir_.Datei("fds.txt") + "\n");
+  ::setenv("KALMO_SIM_OPTIONEN", dir_.Datei("sim.opt").c_str(), 1);
+  ::setenv("KALMO_PRN",
+           ("|" + std::string(KALMO_TOOLS_DIR) + "/kalmo_sim " + dir_.Datei("werte.dat")).c_str(),
+           1);
+  OpenCloseDrucker();
+  ASSERT_NE(Drucker, nullptr);
+  OpenCloseDrucker();
+  ::unsetenv("KALMO_SIM_OPTIONEN");
+  std::fclose(archiv);
+  ASSERT_TRUE(dir_.Vorhanden("fds.txt"));
+  const std::string offen = dir_.Lesen("fds.txt");
+  EXPECT_EQ(offen.find(dir_.Pfad()), std::string::npos) << offen;
 }
 
 }  // namespace
