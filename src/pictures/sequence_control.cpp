@@ -123,6 +123,9 @@ int AblaufSteuerung() {
   } else {
     UtlStopUhr(0);
     int gelesen = getline(zeile, kZeileLesen, FileAblauf);
+    // A script that opens but cannot be read (a directory in its place) is
+    // the script's file error, not an empty script.
+    if (std::ferror(FileAblauf)) ppexit(kModul, __LINE__, PPEXIT_FILE, ablauf_file);
     if (gelesen != 0) ++zeilen_zaehler;
     if (Test & TEST_T9) {
       printz(kModul, __LINE__, "Die Zeit für die Ablaufsteuerun ist ABGELAUFEN !\n");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -151,6 +152,15 @@ TEST_F(SequenceControl, TraceLinesUnderT9) {
 
 TEST_F(SequenceControl, MissingScriptEndsWithFileError) {
   EXPECT_EXIT(AblaufSteuerung(), ::testing::ExitedWithCode(3), "");
+}
+
+// A directory opens, but cannot be read: that is no empty script.
+TEST_F(SequenceControl, DirectoryAsScriptIsAFileError) {
+  ASSERT_TRUE(std::filesystem::create_directory("AbLauf.Kal"));
+  Fehlerdatei();
+  EXPECT_EXIT(AblaufSteuerung(), ::testing::ExitedWithCode(3), "");
+  EXPECT_NE(Fehlertext().find("ppexit: Es ist ein File- Fehler aufgetreten >AbLauf.Kal<"),
+            std::string::npos);
 }
 
 TEST(SequenceControlValue, JoinsEveryParenthesisAndWrapsTo16Bits) {
