@@ -6,6 +6,7 @@
 #include "cycle/measurement_cycle.h"
 #include "logging/error_file.h"
 #include "logging/fatal_exit.h"
+#include "logging/moved_file.h"
 #include "model/menu_marks.h"
 #include "model/settings.h"
 #include "model/status_bits.h"
@@ -63,6 +64,7 @@ void BinaerAnlegen() {
 // The full buffer over the block before, from the start of the file; the
 // block is pushed out at once so that a failed write is seen here.
 void BlockSchreiben() {
+  if (DateiWeg(&ArchivFile2, archiv2_file, kModul)) BinaerAnlegen();
   static unsigned char block[kBlockBytes];
   for (int r = 0; r < MAX_ARCHIV_LNG; ++r) SatzKodieren(*Archiv[r], block + r * ARCHIV_SATZ_BYTES);
   FILE* f = ArchivFile2;
@@ -74,6 +76,7 @@ void BlockSchreiben() {
 }
 
 void AsciiZeilen() {
+  ArchivNochDa();
   ArchivZeitAusgabe();
   for (int i = 0; i < MAX_KANAELE; ++i) {
     const KuerzelSatz* k = Kuerzel[i];

@@ -5,6 +5,7 @@
 
 #include "logging/error_file.h"
 #include "logging/fatal_exit.h"
+#include "logging/moved_file.h"
 #include "model/settings.h"
 #include "model/status_bits.h"
 #include "model/tables.h"
@@ -34,6 +35,20 @@ void Kopf(const struct tm& z) {
   zeilen = 0;
 }
 
+void ProtokollOeffnen() {
+  // The free-space check writes the name in capitals; the file itself is
+  // created under the configured name.
+  DiskFreeFuerName(prot_file);
+  ProtFile = platform::DateiOeffnen(prot_file, "a");
+  if (!ProtFile) {
+    printz(kModul, __LINE__,
+           "ACHTUNG !!\n\nMelde- Protokoll- File konnte nicht geöffnet werden.\n");
+  } else {
+    platform::ZeilenweiseSchreiben(ProtFile);
+    printz(kModul, __LINE__, "Protokoll- File ist OK !\n");
+  }
+}
+
 }  // namespace
 
 bool MeldeProtokollOffen() {
@@ -42,17 +57,7 @@ bool MeldeProtokollOffen() {
 
 void OpenCloseMeldeProtokoll() {
   if (!ProtFile) {
-    // The free-space check writes the name in capitals; the file itself
-    // is created under the configured name.
-    DiskFreeFuerName(prot_file);
-    ProtFile = platform::DateiOeffnen(prot_file, "a");
-    if (!ProtFile) {
-      printz(kModul, __LINE__,
-             "ACHTUNG !!\n\nMelde- Protokoll- File konnte nicht geöffnet werden.\n");
-    } else {
-      platform::ZeilenweiseSchreiben(ProtFile);
-      printz(kModul, __LINE__, "Protokoll- File ist OK !\n");
-    }
+    ProtokollOeffnen();
     return;
   }
   const int r = std::fclose(ProtFile);
@@ -61,6 +66,8 @@ void OpenCloseMeldeProtokoll() {
 }
 
 void MeldungenInProtokoll() {
+  // A protocol deleted or moved meanwhile is opened again by its name.
+  if (DateiWeg(&ProtFile, prot_file, kModul)) ProtokollOeffnen();
   if (!ProtFile) {
     printz(kModul, __LINE__,
            "Es wurde versucht in ein nicht geöffnetesMeldeprotokoll zu schreiben !!\n");

@@ -113,6 +113,16 @@ FILE* DateiOeffnen(const char* dos_name, const char* modus) {
   return f;
 }
 
+bool DateiUnterNamen(FILE* f, const char* dos_name) {
+  struct stat offen, benannt;
+  if (::fstat(::fileno(f), &offen) != 0) return false;
+  // Devices and pipes keep no name.
+  if (!S_ISREG(offen.st_mode)) return true;
+  std::string p = DosPfad(dos_name, PfadZweck::Vorhanden);
+  return offen.st_nlink > 0 && !p.empty() && ::stat(p.c_str(), &benannt) == 0 &&
+         benannt.st_dev == offen.st_dev && benannt.st_ino == offen.st_ino;
+}
+
 bool DateiVorhanden(const char* dos_name) {
   std::string p = DosPfad(dos_name, PfadZweck::Vorhanden);
   if (p.empty() || p == "PRN") return false;
