@@ -18,6 +18,7 @@ namespace kalmo {
 namespace {
 
 constexpr const char* kModul = "KALMO";
+constexpr const char* kStartModul = "KALMOMA";
 constexpr int kBlockBytes = MAX_ARCHIV_LNG * ARCHIV_SATZ_BYTES;
 
 bool gestartet = false;
@@ -53,9 +54,10 @@ ArchivSatz SatzDekodieren(const unsigned char* p) {
   return s;
 }
 
-void BinaerAnlegen() {
+// modul: the module the fatal exit names when the file cannot be created.
+void BinaerAnlegen(const char* modul = kModul) {
   ArchivFile2 = platform::DateiOeffnen(archiv2_file, "wb");
-  if (!ArchivFile2) ppexit(kModul, __LINE__, PPEXIT_FILE, archiv2_file);
+  if (!ArchivFile2) ppexit(modul, __LINE__, PPEXIT_FILE, archiv2_file);
   // Unbuffered: each block goes to the file in one write, so a crash never
   // leaves a block that is part new and part old.
   std::setvbuf(ArchivFile2, nullptr, _IONBF, 0);
@@ -97,7 +99,8 @@ void ArchivAnlegen() {
     std::fclose(ArchivFile2);
     ArchivFile2 = nullptr;
   }
-  BinaerAnlegen();
+  // Created at start-up: a failure is a fatal exit of the start-up's module.
+  BinaerAnlegen(kStartModul);
   gestartet = false;
 }
 

@@ -169,6 +169,16 @@ TEST_F(Archive, BinaryBlockIsWrittenInOneCall) {
   EXPECT_EQ(1, mit_block - ohne_block);
 }
 
+// Created at start-up: the fatal exit names the start-up's module.
+TEST_F(Archive, BinaryArchiveThatCannotBeCreatedIsAStartUpFileError) {
+  snprintf(archiv2_file, sizeof archiv2_file, "%s", "kein/ordner/ASB.kal");
+  std::fflush(FehlerFile);
+  EXPECT_EXIT(ArchivAnlegen(), ::testing::ExitedWithCode(3), "");
+  const std::string log = Datei(fehler_file);
+  EXPECT_EQ(1, Vorkommen(log, "<     KALMOMA:")) << log;
+  EXPECT_EQ(1, Vorkommen(log, "ppexit: Es ist ein File- Fehler aufgetreten >kein/ordner/ASB.kal<"));
+}
+
 TEST_F(Archive, FailedBinaryWriteIsFileError) {
   snprintf(archiv2_file, sizeof archiv2_file, "%s", "/dev/full");
   ArchivAnlegen();
