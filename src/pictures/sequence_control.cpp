@@ -8,6 +8,7 @@
 #include "model/options.h"
 #include "model/settings.h"
 #include "platform/os/dos_path.h"
+#include "platform/os/dos_text_file.h"
 #include "platform/os/memory.h"
 #include "platform/os/stopwatch.h"
 
@@ -99,7 +100,7 @@ int AblaufSteuerung() {
   if (!FileAblauf) {
     zeilen_zaehler = 0;
     // Binary: a line's carriage return stays part of it.
-    FileAblauf = platform::DateiOeffnen(ablauf_file, "rb");
+    FileAblauf = platform::DosTextOeffnen(ablauf_file, "rb");
     if (!FileAblauf) ppexit(kModul, __LINE__, PPEXIT_FILE, ablauf_file);
     UtlStopUhr(0);
   }

@@ -11,6 +11,7 @@
 #include "model/options.h"
 #include "model/tables.h"
 #include "platform/os/dos_path.h"
+#include "platform/os/dos_text_file.h"
 #include "platform/os/signals.h"
 #include "platform/os/stream_read.h"
 
@@ -124,13 +125,16 @@ class FeldLeser {
   }
 
  private:
+  // A DOS end-of-file byte ends the file as its real end does.
   int Naechstes() {
+    if (ende_) return EOF;
     int c = EOF;
     if (++satz_bytes_ > kMaxSatzBytes) {
       satz_zu_lang_ = true;
     } else {
       c = platform::ZeichenHolen(f_, &abgebrochen_);
     }
+    if (c == platform::DOS_DATEIENDE) c = EOF;
     if (c == EOF) ende_ = true;
     return c;
   }

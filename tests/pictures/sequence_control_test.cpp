@@ -98,6 +98,14 @@ TEST_F(SequenceControl, WithoutFinalLineEndTheEmptyReadIsSaved) {
   EXPECT_EQ((std::vector<int>{1, 2, 5, 6}), durchlaeufe());
 }
 
+// What follows a DOS end-of-file byte is not read; the script starts over.
+TEST_F(SequenceControl, DosEndOfFileByteEndsTheScript) {
+  Skript(
+      "BILDAUFSCHALTEN(1)\n\x1a"
+      "BILDAUFSCHALTEN(7)\n");
+  EXPECT_EQ((std::vector<int>{1, 1, 1}), Durchlaeufe(6, 100));
+}
+
 TEST_F(SequenceControl, EmptyScriptRewindsAndGivesNothing) {
   Skript("");
   EXPECT_TRUE(Durchlaeufe(5, 100).empty());

@@ -46,6 +46,12 @@ void PrintTo(const LeseFall& f, std::ostream* os) {
 
 // Before each read every channel holds 100 + k and status 0x0F00.
 const std::vector<LeseFall> kLeseFaelle = {
+    {"a DOS end-of-file byte ends the file",
+     "0 0 1.5\n1 0 -2\n\x1a"
+     "2 0 3.25\n",
+     {},
+     {{0, 1.5f, 0x0F00}, {1, -2.0f, 0x0F00}, {2, 102.0f, 0x0F00}},
+     {}},
     {"three records, channels after them keep their values",
      "0 0 1.5\n1 0 -2\n2 0 3.25\n",
      {},

@@ -101,6 +101,17 @@ TEST_F(KanalListe, TypeZeroIsLoggedAndStored) {
   EXPECT_EQ(Anzahl(log, "Falscher Type!"), 1);
 }
 
+// What follows a DOS end-of-file byte is no record.
+TEST_F(KanalListe, DosEndOfFileByteEndsTheList) {
+  dir_.Schreiben("DefKKS.kal",
+                 "A u t 1 2 3 4 0 0 1 1 E A %6.2f\n\x1a"
+                 "B u t 1 2 3 4 0 0 1 1 E A %6.2f\n");
+  KksListeLesen();
+  EXPECT_STREQ(Kuerzel[0]->kks, "A");
+  EXPECT_STREQ(Kuerzel[1]->kks, "kein KKS-Zeichen");
+  EXPECT_EQ(FehlerFileLesen().find("Falscher Type!"), std::string::npos);
+}
+
 TEST_F(KanalListe, RecordCutShortKeepsTheInitialValuesOfTheRest) {
   dir_.Schreiben("DefKKS.kal", "A u t 0 0 0 0 0 0 1 1 E A %6.2f\nK2 bar Kessel 1.5 2.5");
   KksListeLesen();
