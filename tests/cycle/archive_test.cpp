@@ -158,15 +158,22 @@ long SchreibAufrufe() {
 // The block goes to the file in one write: a crash cannot leave a block that
 // is part this cycle's and part the one before.
 TEST_F(Archive, BinaryBlockIsWrittenInOneCall) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the sanitizers make write calls of their own";
+#endif
   Zyklen(8);
+  // Without the error file a cycle writes nothing but the block.
+  OpenCloseFehlerFile();
   long vorher = SchreibAufrufe();
   ASSERT_GE(vorher, 0);
   Zyklen(1);
-  long ohne_block = SchreibAufrufe() - vorher;
+  const long ohne_block = SchreibAufrufe() - vorher;
   Zyklen(1);
-  long mit_block = SchreibAufrufe() - vorher - ohne_block;
+  const long mit_block = SchreibAufrufe() - vorher - ohne_block;
+  OpenCloseFehlerFile();
   ASSERT_EQ(10240, Groesse("ASB.kal"));
-  EXPECT_EQ(1, mit_block - ohne_block);
+  EXPECT_EQ(0, ohne_block);
+  EXPECT_EQ(1, mit_block);
 }
 
 // Created at start-up: the fatal exit names the start-up's module.
