@@ -88,9 +88,8 @@ void MeldungenInProtokoll() {
     std::fprintf(ProtFile, "%2d %-20s %-40s %-10s %-20s\n", i, k->kks, k->Text, k->Einheit,
                  (s & MELDUNGEIN) ? k->EinText : k->AusText);
   }
-  // The lines are pushed out once per cycle so that a full disk is seen now
-  // and not lost when the file is closed.
-  // A failed write leaves no half line behind.
+  // A full disk is seen here, once per cycle, and not when the file is
+  // closed; a failed write leaves no half line behind.
   std::fflush(ProtFile);
   if (std::ferror(ProtFile)) {
     platform::AufGanzeZeilenKuerzen(ProtFile);
