@@ -6,6 +6,7 @@
 #include "cycle/measurement_cycle.h"
 #include "logging/error_file.h"
 #include "logging/fatal_exit.h"
+#include "logging/moved_file.h"
 #include "model/menu_marks.h"
 #include "model/settings.h"
 #include "model/status_bits.h"
@@ -17,6 +18,7 @@ namespace kalmo {
 namespace {
 
 constexpr const char* kModul = "KALMO";
+constexpr const char* kStartModul = "KALMOMA";
 constexpr int kBlockBytes = MAX_ARCHIV_LNG * ARCHIV_SATZ_BYTES;
 
 bool gestartet = false;
@@ -52,14 +54,19 @@ ArchivSatz SatzDekodieren(const unsigned char* p) {
   return s;
 }
 
-void BinaerAnlegen() {
+// modul: the module the fatal exit names when the file cannot be created.
+void BinaerAnlegen(const char* modul = kModul) {
   ArchivFile2 = platform::DateiOeffnen(archiv2_file, "wb");
-  if (!ArchivFile2) ppexit(kModul, __LINE__, PPEXIT_FILE, archiv2_file);
+  if (!ArchivFile2) ppexit(modul, __LINE__, PPEXIT_FILE, archiv2_file);
+  // Unbuffered: each block goes to the file in one write, so a crash never
+  // leaves a block that is part new and part old.
+  std::setvbuf(ArchivFile2, nullptr, _IONBF, 0);
 }
 
 // The full buffer over the block before, from the start of the file; the
 // block is pushed out at once so that a failed write is seen here.
 void BlockSchreiben() {
+  if (DateiWeg(&ArchivFile2, archiv2_file, kModul)) BinaerAnlegen();
   static unsigned char block[kBlockBytes];
   for (int r = 0; r < MAX_ARCHIV_LNG; ++r) SatzKodieren(*Archiv[r], block + r * ARCHIV_SATZ_BYTES);
   FILE* f = ArchivFile2;
@@ -71,6 +78,7 @@ void BlockSchreiben() {
 }
 
 void AsciiZeilen() {
+  ArchivNochDa();
   ArchivZeitAusgabe();
   for (int i = 0; i < MAX_KANAELE; ++i) {
     const KuerzelSatz* k = Kuerzel[i];
@@ -91,7 +99,8 @@ void ArchivAnlegen() {
     std::fclose(ArchivFile2);
     ArchivFile2 = nullptr;
   }
-  BinaerAnlegen();
+  // Created at start-up: a failure is a fatal exit of the start-up's module.
+  BinaerAnlegen(kStartModul);
   gestartet = false;
 }
 

@@ -35,6 +35,8 @@ void TestArchivPrintAbschliessen();
 // Item "#Archiv": opens the ASCII archive for appending when it is closed,
 // closes it when it is open, and toggles mark 301.
 void ArchivUmschalten();
+// The open ASCII archive, deleted or moved meanwhile, opened again by its name.
+void ArchivNochDa();
 
 // Lists the binary archive into the listing file and creates it anew.
 void ArchivTestAusgabe();

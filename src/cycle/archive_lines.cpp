@@ -5,19 +5,25 @@
 #include "cycle/archive.h"
 #include "logging/error_file.h"
 #include "logging/fatal_exit.h"
+#include "logging/moved_file.h"
 #include "model/menu_marks.h"
 #include "model/settings.h"
 #include "model/time_functions.h"
 #include "platform/menu/menu_toolkit.h"
 #include "platform/os/dos_path.h"
+#include "platform/os/whole_lines.h"
 
 namespace kalmo {
 namespace {
 
 constexpr const char* kModul = "KALMOMA";
 
+// A failed write leaves no half line: the file is cut back to its last line
+// end before the program ends.
 void Pruefen(FILE* f, const char* name) {
-  if (std::ferror(f)) ppexit(kModul, __LINE__, PPEXIT_FILE, name);
+  if (!std::ferror(f)) return;
+  platform::AufGanzeZeilenKuerzen(f);
+  ppexit(kModul, __LINE__, PPEXIT_FILE, name);
 }
 
 void Schreiben(FILE* f, const char* name, const char* format, va_list ap) {
@@ -63,13 +69,26 @@ void ArchivZeitAusgabe() {
               z.tm_min, z.tm_sec);
 }
 
+namespace {
+
+void ArchivOeffnen() {
+  // The free-space check writes the name in capitals; the file itself is
+  // created under the configured name.
+  DiskFreeFuerName(archiv1_file);
+  ArchivFile1 = platform::DateiOeffnen(archiv1_file, "a");
+  if (!ArchivFile1) ppexit(kModul, __LINE__, PPEXIT_FILE, archiv1_file);
+  platform::ZeilenweiseSchreiben(ArchivFile1);
+}
+
+}  // namespace
+
+void ArchivNochDa() {
+  if (DateiWeg(&ArchivFile1, archiv1_file, kModul)) ArchivOeffnen();
+}
+
 void ArchivUmschalten() {
   if (!ArchivFile1) {
-    // The free-space check writes the name in capitals; the file itself
-    // is created under the configured name.
-    DiskFreeFuerName(archiv1_file);
-    ArchivFile1 = platform::DateiOeffnen(archiv1_file, "a");
-    if (!ArchivFile1) ppexit(kModul, __LINE__, PPEXIT_FILE, archiv1_file);
+    ArchivOeffnen();
   } else {
     Abschliessen(ArchivFile1, archiv1_file);
     std::fclose(ArchivFile1);

@@ -8,6 +8,7 @@
 #include "logging/fatal_exit.h"
 #include "model/text_fields.h"
 #include "platform/os/dos_path.h"
+#include "platform/os/dos_text_file.h"
 
 namespace kalmo {
 
@@ -111,7 +112,7 @@ void CnfVoreinstellungen() {
 }
 
 void CnfLesenOderAnlegen() {
-  if (FILE* f = platform::DateiOeffnen(p_cnf_file, "r")) {
+  if (FILE* f = platform::DosTextOeffnen(p_cnf_file, "r")) {
     for (const auto& z : kZahlen) ZahlLesen(f, z.wert);
     for (const auto& z : kNamen) NameLesen(f, z.wert);
     std::fclose(f);

@@ -12,6 +12,7 @@
 #include "model/tables.h"
 #include "model/text_fields.h"
 #include "platform/os/dos_path.h"
+#include "platform/os/dos_text_file.h"
 
 namespace kalmo {
 namespace {
@@ -60,7 +61,7 @@ void ListeSchliessen(FILE* f, const char* name) {
 }  // namespace
 
 void KksListeLesen() {
-  FILE* f = platform::DateiOeffnen(kks_def_listen_file, "r");
+  FILE* f = platform::DosTextOeffnen(kks_def_listen_file, "r");
   if (!f) ppexit(kModul, __LINE__, PPEXIT_FILE, kks_def_listen_file);
   ListenLeser leser(f);
   for (int n = 0; n < MAX_KANAELE; ++n) {
@@ -85,7 +86,7 @@ void KksListeLesen() {
 }
 
 void KooListeLesen() {
-  FILE* f = platform::DateiOeffnen(koo_def_listen_file, "r");
+  FILE* f = platform::DosTextOeffnen(koo_def_listen_file, "r");
   if (!f) {
     KooSpeichern();
     return;
@@ -141,7 +142,7 @@ void KooListeLesen() {
 }
 
 void BilderListeLesen() {
-  FILE* f = platform::DateiOeffnen(bilder_def_listen_file, "r");
+  FILE* f = platform::DosTextOeffnen(bilder_def_listen_file, "r");
   if (!f) ppexit(kModul, __LINE__, PPEXIT_FILE, bilder_def_listen_file);
   ListenLeser leser(f);
   int im_menue = 0;

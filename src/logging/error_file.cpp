@@ -13,6 +13,7 @@
 #include "platform/os/file_system.h"
 #include "platform/os/log_sink.h"
 #include "platform/os/standard_error.h"
+#include "platform/os/whole_lines.h"
 
 namespace kalmo {
 namespace {
@@ -34,10 +35,12 @@ int Schreiben(FILE* f, const char* modul, int zeile, bool mit_zeit, const char* 
   return t < 0 ? n : n + t;
 }
 
+// A failed write leaves no half line: the file is cut back to its last line
+// end, also for the lines the fatal exit still writes.
 void FehlerFilePruefen() {
-  if (FehlerFile && std::ferror(FehlerFile) && !PpexitLaeuft()) {
-    ppexit(kModul, __LINE__, PPEXIT_FILE, fehler_file);
-  }
+  if (!FehlerFile || !std::ferror(FehlerFile)) return;
+  platform::AufGanzeZeilenKuerzen(FehlerFile);
+  if (!PpexitLaeuft()) ppexit(kModul, __LINE__, PPEXIT_FILE, fehler_file);
 }
 
 void PlattformNotiz(const char* modul, int zeile, const char* text) {
@@ -88,6 +91,14 @@ int printDrucker(const char* modul, int zeile, const char* format, ...) {
   int n = Schreiben(Drucker, prefix ? modul : nullptr, zeile, prefix, format, ap);
   va_end(ap);
   std::fflush(Drucker);
+  // A printer command that takes nothing counts as a printer that cannot be
+  // opened: one line, and the run goes on without it.
+  if (platform::DruckerZeitUeberschritten(Drucker)) {
+    platform::DruckerSchliessen(Drucker);
+    Drucker = nullptr;
+    printz(kModul, __LINE__, "ACHTUNG !! Der Drucker nimmt keine Daten an !!\n");
+    return n;
+  }
   if (std::ferror(Drucker)) {
     printz(kModul, __LINE__, "Drucker-Fehler !(PRN:) !!\n");
     if (!PpexitLaeuft()) ppexit(kModul, __LINE__, PPEXIT_ALLGEMEIN, "Drucker-Fehler !(PRN:) !!");
@@ -106,6 +117,8 @@ void OpenCloseFehlerFile() {
                                      fehler_file + "<");
       std::exit(1);
     }
+    // Every line reaches the file when it is written: a crash loses none.
+    platform::ZeilenweiseSchreiben(FehlerFile);
     // The platform's notices become event lines of this file.
     platform::LogZielSetzen(PlattformNotiz);
     std::fprintf(FehlerFile, "Fehler- File vom %02d.%02d.%02d  Zeit:  %02d:%02d:%02d\n", z.tm_mday,
@@ -114,6 +127,9 @@ void OpenCloseFehlerFile() {
   } else {
     std::fprintf(FehlerFile, "Fehler- File End %02d.%02d.%02d  Zeit:  %02d:%02d:%02d\n", z.tm_mday,
                  z.tm_mon + 1, z.tm_year, z.tm_hour, z.tm_min, z.tm_sec);
+    if (std::fflush(FehlerFile) != 0 || std::ferror(FehlerFile)) {
+      platform::AufGanzeZeilenKuerzen(FehlerFile);
+    }
     std::fclose(FehlerFile);
     FehlerFile = nullptr;
   }

@@ -5,11 +5,13 @@
 
 #include "logging/error_file.h"
 #include "logging/fatal_exit.h"
+#include "logging/moved_file.h"
 #include "model/settings.h"
 #include "model/status_bits.h"
 #include "model/tables.h"
 #include "model/time_functions.h"
 #include "platform/os/dos_path.h"
+#include "platform/os/whole_lines.h"
 
 namespace kalmo {
 namespace {
@@ -33,6 +35,20 @@ void Kopf(const struct tm& z) {
   zeilen = 0;
 }
 
+void ProtokollOeffnen() {
+  // The free-space check writes the name in capitals; the file itself is
+  // created under the configured name.
+  DiskFreeFuerName(prot_file);
+  ProtFile = platform::DateiOeffnen(prot_file, "a");
+  if (!ProtFile) {
+    printz(kModul, __LINE__,
+           "ACHTUNG !!\n\nMelde- Protokoll- File konnte nicht geöffnet werden.\n");
+  } else {
+    platform::ZeilenweiseSchreiben(ProtFile);
+    printz(kModul, __LINE__, "Protokoll- File ist OK !\n");
+  }
+}
+
 }  // namespace
 
 bool MeldeProtokollOffen() {
@@ -41,16 +57,7 @@ bool MeldeProtokollOffen() {
 
 void OpenCloseMeldeProtokoll() {
   if (!ProtFile) {
-    // The free-space check writes the name in capitals; the file itself
-    // is created under the configured name.
-    DiskFreeFuerName(prot_file);
-    ProtFile = platform::DateiOeffnen(prot_file, "a");
-    if (!ProtFile) {
-      printz(kModul, __LINE__,
-             "ACHTUNG !!\n\nMelde- Protokoll- File konnte nicht geöffnet werden.\n");
-    } else {
-      printz(kModul, __LINE__, "Protokoll- File ist OK !\n");
-    }
+    ProtokollOeffnen();
     return;
   }
   const int r = std::fclose(ProtFile);
@@ -59,6 +66,8 @@ void OpenCloseMeldeProtokoll() {
 }
 
 void MeldungenInProtokoll() {
+  // A protocol deleted or moved meanwhile is opened again by its name.
+  if (DateiWeg(&ProtFile, prot_file, kModul)) ProtokollOeffnen();
   if (!ProtFile) {
     printz(kModul, __LINE__,
            "Es wurde versucht in ein nicht geöffnetesMeldeprotokoll zu schreiben !!\n");
@@ -79,10 +88,13 @@ void MeldungenInProtokoll() {
     std::fprintf(ProtFile, "%2d %-20s %-40s %-10s %-20s\n", i, k->kks, k->Text, k->Einheit,
                  (s & MELDUNGEIN) ? k->EinText : k->AusText);
   }
-  // The lines are pushed out once per cycle so that a full disk is seen now
-  // and not lost when the file is closed.
+  // A full disk is seen here, once per cycle, and not when the file is
+  // closed; a failed write leaves no half line behind.
   std::fflush(ProtFile);
-  if (std::ferror(ProtFile)) ppexit(kModul, __LINE__, PPEXIT_FILE, prot_file);
+  if (std::ferror(ProtFile)) {
+    platform::AufGanzeZeilenKuerzen(ProtFile);
+    ppexit(kModul, __LINE__, PPEXIT_FILE, prot_file);
+  }
 }
 
 }  // namespace kalmo

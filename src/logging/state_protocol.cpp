@@ -1,6 +1,7 @@
 #include "logging/state_protocol.h"
 
 #include <cstdio>
+#include <string>
 
 #include "logging/error_file.h"
 #include "logging/fatal_exit.h"
@@ -10,6 +11,7 @@
 #include "model/tables.h"
 #include "model/time_functions.h"
 #include "platform/os/dos_path.h"
+#include "platform/os/whole_lines.h"
 
 namespace kalmo {
 namespace {
@@ -20,6 +22,7 @@ void ZuStaendeAusgeben() {
   bool vorhanden = platform::DateiVorhanden(zustands_file);
   FILE* f = platform::DateiOeffnen(zustands_file, "a");
   if (!f) ppexit(kModul, __LINE__, PPEXIT_FILE, zustands_file);
+  platform::ZeilenweiseSchreiben(f);
   const struct tm& z = ZeitHeute;
   if (!vorhanden) {
     std::fprintf(f, "%02d.%02d.%02d,%02d:%02d:%02d\n", z.tm_mday, z.tm_mon + 1, z.tm_year,
@@ -41,16 +44,20 @@ void ZuStaendeAusgeben() {
     }
     if (k->Typ == TYP_MESSWERT || k->Typ == TYP_SKALIERT) {
       // The channel's own format, used only when it holds one float conversion.
-      const char* format = AusgabeFormatSicher(k->Ausgabe) ? k->Ausgabe : STANDARD_AUSGABE;
-      char wert[140];
-      std::snprintf(wert, sizeof wert, format, static_cast<double>(Werte[i]->Wert));
-      std::fprintf(f, "%s  ", wert);
+      std::string wert = AusgabeFormatieren(k->Ausgabe, static_cast<double>(Werte[i]->Wert));
+      std::fprintf(f, "%s  ", wert.c_str());
     } else if (k->Typ == TYP_MELDUNG) {
       std::fprintf(f, "%s  ", (Werte[i]->Status & MELDUNGEIN) ? k->EinText : k->AusText);
     } else {
       std::fprintf(f, "n.c.  ");
     }
     std::fprintf(f, "\n");
+  }
+  // A failed write is a file error and leaves no half line behind.
+  if (std::fflush(f) != 0 || std::ferror(f)) {
+    platform::AufGanzeZeilenKuerzen(f);
+    std::fclose(f);
+    ppexit(kModul, __LINE__, PPEXIT_FILE, zustands_file);
   }
   printt("Es wurde ein Zustandsprotokoll ausgegeben !\n");
   std::fclose(f);

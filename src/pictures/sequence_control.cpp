@@ -8,6 +8,7 @@
 #include "model/options.h"
 #include "model/settings.h"
 #include "platform/os/dos_path.h"
+#include "platform/os/dos_text_file.h"
 #include "platform/os/memory.h"
 #include "platform/os/stopwatch.h"
 
@@ -99,7 +100,7 @@ int AblaufSteuerung() {
   if (!FileAblauf) {
     zeilen_zaehler = 0;
     // Binary: a line's carriage return stays part of it.
-    FileAblauf = platform::DateiOeffnen(ablauf_file, "rb");
+    FileAblauf = platform::DosTextOeffnen(ablauf_file, "rb");
     if (!FileAblauf) ppexit(kModul, __LINE__, PPEXIT_FILE, ablauf_file);
     UtlStopUhr(0);
   }
@@ -123,6 +124,9 @@ int AblaufSteuerung() {
   } else {
     UtlStopUhr(0);
     int gelesen = getline(zeile, kZeileLesen, FileAblauf);
+    // A script that opens but cannot be read (a directory in its place) is
+    // the script's file error, not an empty script.
+    if (std::ferror(FileAblauf)) ppexit(kModul, __LINE__, PPEXIT_FILE, ablauf_file);
     if (gelesen != 0) ++zeilen_zaehler;
     if (Test & TEST_T9) {
       printz(kModul, __LINE__, "Die Zeit für die Ablaufsteuerun ist ABGELAUFEN !\n");

@@ -8,6 +8,7 @@
 #include "model/options.h"
 #include "platform/os/child_process.h"
 #include "platform/os/dos_path.h"
+#include "platform/os/signals.h"
 #include "sources/values_file.h"
 
 namespace kalmo {
@@ -26,35 +27,42 @@ int WerteAusProgLaden(const char* programm, const char* file_name) {
     printz(kModul, __LINE__, "sim_file:%s, sim_out_file:%s\n", programm, file_name);
 
   platform::KindErgebnis e = platform::ProgrammAusfuehren(programm, {programm, file_name});
-  // A program killed by a signal takes the "any other" row, with the signal
-  // number as its code.
+  // An end request that came while the program ran ends the run in order,
+  // whatever the program's result.
+  if (platform::EndeAngefordert()) platform::EndePruefen();
+  // A program killed by a signal is logged with that signal and takes the
+  // reaction of the "any other" row.
+  if (e.art == platform::KindErgebnis::Art::Signal) {
+    printz(kModul, __LINE__, "Fehler beim Aufruf vom externen Erfassungsprog. ! (Signal=%d)\n",
+           e.code);
+    ppexit(kModul, __LINE__, PPEXIT_ALLGEMEIN,
+           "Fehlercode != 0 während des externen Erfassungsprogs. !");
+  }
   int code = e.art == platform::KindErgebnis::Art::NichtGestartet ? SIM_NICHT_GESTARTET : e.code;
-  if (e.art != platform::KindErgebnis::Art::Signal) {
-    switch (code) {
-      case SIM_DATEN_KORREKT:
-        if (Flag & FLAG_SIM) {
-          printz(kModul, __LINE__,
-                 "Das externe Erfassungsprogramm hat die Daten korrekt erzeugt !\n");
-        }
-        [[fallthrough]];
-      case SIM_OK:
-        WerteFileEinlesen(file_name, kProgrammQuelle);
-        return 1;
-      case SIM_SCHREIBFEHLER:
+  switch (code) {
+    case SIM_DATEN_KORREKT:
+      if (Flag & FLAG_SIM) {
         printz(kModul, __LINE__,
-               "Beim Schreiben der Daten des externen Erfassungsprogramms trat ein Fehler auf "
-               "!\n");
-        return -1;
-      case SIM_STARTFEHLER:
-        printz(kModul, __LINE__,
-               "File-Fehler beim Startversuch des externen Erfassungsprogramms !\n");
-        return -1;
-      case SIM_NICHT_GESTARTET:
-        printz(kModul, __LINE__, "Externes Erfassungsprogramm konnte nicht gestartet werden !\n");
-        return -1;
-      default:
-        break;
-    }
+               "Das externe Erfassungsprogramm hat die Daten korrekt erzeugt !\n");
+      }
+      [[fallthrough]];
+    case SIM_OK:
+      WerteFileEinlesen(file_name, kProgrammQuelle);
+      return 1;
+    case SIM_SCHREIBFEHLER:
+      printz(kModul, __LINE__,
+             "Beim Schreiben der Daten des externen Erfassungsprogramms trat ein Fehler auf "
+             "!\n");
+      return -1;
+    case SIM_STARTFEHLER:
+      printz(kModul, __LINE__,
+             "File-Fehler beim Startversuch des externen Erfassungsprogramms !\n");
+      return -1;
+    case SIM_NICHT_GESTARTET:
+      printz(kModul, __LINE__, "Externes Erfassungsprogramm konnte nicht gestartet werden !\n");
+      return -1;
+    default:
+      break;
   }
   printz(kModul, __LINE__, "Fehler beim Aufruf vom externen Erfassungsprog. ! (FCode=%d)\n", code);
   ppexit(kModul, __LINE__, PPEXIT_ALLGEMEIN,

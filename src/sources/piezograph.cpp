@@ -18,7 +18,7 @@ namespace kalmo {
 namespace {
 
 constexpr const char* kModul = "KALPIEZO";
-constexpr const char* kExitText = "die V24 bzw. den Piezo";
+constexpr const char* kSpeicherText = "die V24 bzw. den Piezo";
 constexpr size_t kEinheitMax = 14;
 
 // The loss of the device is logged once per set-up.
@@ -175,7 +175,7 @@ void DatenVomPiezoInit() {
     SpeicherFehlt("Es ist nicht genug Speicher für '*buf_out' vorhanden $%08lx (%ld kB) \n");
   if (!buf_in)
     SpeicherFehlt("Es ist nicht genug Speicher für '*buf_in' vorhanden $%08lx (%ld kB) \n");
-  if (!gelesen || !buf_out || !buf_in) ppexit(kModul, __LINE__, PPEXIT_SPEICHER, kExitText);
+  if (!gelesen || !buf_out || !buf_in) ppexit(kModul, __LINE__, PPEXIT_SPEICHER, kSpeicherText);
 
   std::memset(gelesen, 0, PIEZO_PUFFER);
   verlust_gemeldet = false;
@@ -189,17 +189,17 @@ void InitCom(int port) {
              port_device_name(port), port, platform::SystemFehlerText(fehler).c_str());
     }
     printz(kModul, __LINE__, "Fehler bei: init_port()\n");
-    ppexit(kModul, __LINE__, PPEXIT_ALLGEMEIN, kExitText);
+    ppexit(kModul, __LINE__, PPEXIT_ALLGEMEIN, "Fehler bei: init_port()");
   }
   set_port_bufout(port, buf_out, PIEZO_AUS_PUFFER);
   set_port_bufin(port, buf_in, PIEZO_PUFFER);
   if (init_handl(port) == 0) {
     printz(kModul, __LINE__, "Fehler bei: Inithandl()\n");
-    ppexit(kModul, __LINE__, PPEXIT_ALLGEMEIN, kExitText);
+    ppexit(kModul, __LINE__, PPEXIT_ALLGEMEIN, "Fehler bei: Inithandl()");
   }
   if (init_buffer_out(port) == 0) {
     printz(kModul, __LINE__, "Fehler bei: InitBuf()\n");
-    ppexit(kModul, __LINE__, PPEXIT_ALLGEMEIN, kExitText);
+    ppexit(kModul, __LINE__, PPEXIT_ALLGEMEIN, "Fehler bei: InitBuf()");
   }
 }
 

@@ -11,6 +11,9 @@
 #include "model/options.h"
 #include "model/tables.h"
 #include "platform/os/dos_path.h"
+#include "platform/os/dos_text_file.h"
+#include "platform/os/signals.h"
+#include "platform/os/stream_read.h"
 
 namespace kalmo {
 namespace {
@@ -19,6 +22,9 @@ constexpr const char* kModul = "KALWFILE";
 
 // Longest number text taken into a field; a longer one cannot be read.
 constexpr size_t kMaxZahlLaenge = 256;
+// Bytes a record may take: a stream of blanks (a FIFO fed with them) is no
+// record and must not keep the reader for ever.
+constexpr size_t kMaxSatzBytes = 1 << 20;
 
 enum class Feld {
   Gelesen,  // a number was read
@@ -44,6 +50,11 @@ class FeldLeser {
   explicit FeldLeser(FILE* f) : f_(f) {}
 
   bool Ende() const { return ende_; }
+  // The record took more than kMaxSatzBytes: it counts as a bad record.
+  bool ZuLang() const { return satz_zu_lang_; }
+  // An end request came while the reader waited for data.
+  bool Abgebrochen() const { return abgebrochen_; }
+  void NeuerSatz() { satz_bytes_ = 0; }
 
   // Whole number; *zahl is clamped to +-10^15 so that a long digit string
   // cannot overflow (every such number is out of range for both fields).
@@ -114,8 +125,16 @@ class FeldLeser {
   }
 
  private:
+  // A DOS end-of-file byte ends the file as its real end does.
   int Naechstes() {
-    int c = std::getc(f_);
+    if (ende_) return EOF;
+    int c = EOF;
+    if (++satz_bytes_ > kMaxSatzBytes) {
+      satz_zu_lang_ = true;
+    } else {
+      c = platform::ZeichenHolen(f_, &abgebrochen_);
+    }
+    if (c == platform::DOS_DATEIENDE) c = EOF;
     if (c == EOF) ende_ = true;
     return c;
   }
@@ -203,6 +222,9 @@ class FeldLeser {
   FILE* f_;
   bool ende_ = false;
   bool zu_lang_ = false;
+  size_t satz_bytes_ = 0;
+  bool satz_zu_lang_ = false;
+  bool abgebrochen_ = false;
   std::string text_;
 };
 
@@ -216,6 +238,7 @@ struct Satz {
 
 Satz SatzLesen(FeldLeser& leser) {
   Satz s;
+  leser.NeuerSatz();
   Feld k = leser.Ganzzahl(&s.kanal);
   if (k == Feld::Ende) return s;
   s.vorhanden = true;
@@ -248,6 +271,13 @@ namespace {
   ppexit(art.modul, __LINE__, PPEXIT_FILE, file_name);
 }
 
+// A record that is not the one of its position.
+[[noreturn]] void Unpassend(FILE* f, const WerteFileArt& art) {
+  printz(art.modul, __LINE__, "%s\n", art.kanal_ungleich);
+  std::fclose(f);
+  ppexit(art.modul, __LINE__, PPEXIT_ALLGEMEIN, art.kanal_ungleich);
+}
+
 }  // namespace
 
 void WerteFileEinlesen(const char* file_name, const WerteFileArt& art) {
@@ -258,9 +288,12 @@ void WerteFileEinlesen(const char* file_name, const WerteFileArt& art) {
   }
   const bool mit_status = (Flag & FLAG_X) != 0;
   const bool echo = (Flag & FLAG_SIM) != 0;
+  platform::OhneBlockierenLesen(f);
   FeldLeser leser(f);
   for (int i = 0; i < MAX_KANAELE && !leser.Ende(); ++i) {
     Satz s = SatzLesen(leser);
+    if (leser.Abgebrochen()) break;
+    if (leser.ZuLang()) Unpassend(f, art);
     // A line end after the last record is no record: the channel after it
     // keeps its value and status.
     if (!s.vorhanden) break;
@@ -271,16 +304,17 @@ void WerteFileEinlesen(const char* file_name, const WerteFileArt& art) {
       print("%2d> kanal:%2d Status:%5d gelesener Status:%5d Wert:%5.4f\n", i, AlsInt(s.kanal),
             w.Status, static_cast<int>(s.status), static_cast<double>(w.Wert));
     }
-    if (s.kanal != i) {
-      printz(art.modul, __LINE__, "%s\n", art.kanal_ungleich);
-      std::fclose(f);
-      ppexit(art.modul, __LINE__, PPEXIT_ALLGEMEIN, art.kanal_ungleich);
-    }
+    if (s.kanal != i) Unpassend(f, art);
   }
   // A read error (a directory opened as the file, a failing device) is no
   // end of the file: it is the file that cannot be read.
   bool lesefehler = std::ferror(f) != 0;
   std::fclose(f);
+  // An end request while the reader waited ends the run in order.
+  if (leser.Abgebrochen()) {
+    platform::EndePruefen();
+    return;
+  }
   if (lesefehler) NichtGelesen(file_name, art);
 }
 

@@ -137,6 +137,8 @@ void HauptmenueEinrichten(const char* programm) {
   platform::PresenterErgebnis start = platform::PresenterStarten();
   if (!start.ok) ppexit(kModul, __LINE__, PPEXIT_ALLGEMEIN, start.fehler.c_str());
   platform::SetzeMenueEventLeser(UtlEvent);
+  // The clock runs on while the bar or a pull-down is open.
+  MnuLeerlaufSetzen(ZeitAusgabe);
 
   VioSpza(' ', 7);
   MnuSetSchatten(0, 1);

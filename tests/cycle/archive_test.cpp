@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <fstream>
+#include <string>
+
 #include "cycle/measurement_cycle.h"
 #include "logging/fatal_exit.h"
 #include "model/status_bits.h"
@@ -140,6 +143,47 @@ TEST_F(Archive, ShortFileCountsItsPartBlock) {
   std::fclose(f);
   ArchivTestAusgabe();
   EXPECT_EQ("   5   130  1.00\n   5   130  1.00\n   5   130  1.00\n", Datei("ASB_Test.kal"));
+}
+
+// The write calls this process has made so far.
+long SchreibAufrufe() {
+  std::ifstream io("/proc/self/io");
+  std::string wort;
+  long n = -1;
+  while (io >> wort)
+    if (wort == "syscw:") io >> n;
+  return n;
+}
+
+// The block goes to the file in one write: a crash cannot leave a block that
+// is part this cycle's and part the one before.
+TEST_F(Archive, BinaryBlockIsWrittenInOneCall) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the sanitizers make write calls of their own";
+#endif
+  Zyklen(8);
+  // Without the error file a cycle writes nothing but the block.
+  OpenCloseFehlerFile();
+  long vorher = SchreibAufrufe();
+  ASSERT_GE(vorher, 0);
+  Zyklen(1);
+  const long ohne_block = SchreibAufrufe() - vorher;
+  Zyklen(1);
+  const long mit_block = SchreibAufrufe() - vorher - ohne_block;
+  OpenCloseFehlerFile();
+  ASSERT_EQ(10240, Groesse("ASB.kal"));
+  EXPECT_EQ(0, ohne_block);
+  EXPECT_EQ(1, mit_block);
+}
+
+// Created at start-up: the fatal exit names the start-up's module.
+TEST_F(Archive, BinaryArchiveThatCannotBeCreatedIsAStartUpFileError) {
+  snprintf(archiv2_file, sizeof archiv2_file, "%s", "kein/ordner/ASB.kal");
+  std::fflush(FehlerFile);
+  EXPECT_EXIT(ArchivAnlegen(), ::testing::ExitedWithCode(3), "");
+  const std::string log = Datei(fehler_file);
+  EXPECT_EQ(1, Vorkommen(log, "<     KALMOMA:")) << log;
+  EXPECT_EQ(1, Vorkommen(log, "ppexit: Es ist ein File- Fehler aufgetreten >kein/ordner/ASB.kal<"));
 }
 
 TEST_F(Archive, FailedBinaryWriteIsFileError) {

@@ -223,7 +223,7 @@ TEST(FaultsE2e, RecorderLineThatGoesAwayIsLoggedAndTheRunGoesOn) {
 }
 
 // The sample acquisition program as Sim.exe, told to die by a signal after
-// writing its values: the code is logged and the run ends with kind 1.
+// writing its values: the signal is logged and the run ends with kind 1.
 TEST(FaultsE2e, ExternalProgramThatCrashesEndsTheRunWithItsCode) {
   Lauf l(kMenue + kArchiv + kProgramm + kErstesBild);
   std::filesystem::copy_file(std::string(KALMO_TOOLS_DIR) + "/kalmo_sim", l.dir.Datei("Sim.exe"));
@@ -235,8 +235,58 @@ TEST(FaultsE2e, ExternalProgramThatCrashesEndsTheRunWithItsCode) {
   l.dir.Schreiben("neu.opt", "kanaele 36\nsignal 11\n");
   std::filesystem::rename(l.dir.Datei("neu.opt"), l.dir.Datei("kalmo_sim.opt"));
   EndetMit(k, l.dir, 1,
-           {"Fehler beim Aufruf vom externen Erfassungsprog. ! (FCode=11)\n",
+           {"Fehler beim Aufruf vom externen Erfassungsprog. ! (Signal=11)\n",
             "Text  : Fehlercode != 0 während des externen Erfassungsprogs. !\n"});
+}
+
+// An external program that never ends and ignores SIGTERM: SIGTERM to
+// kalmo, or Ctrl+C at the terminal (SIGINT to kalmo's process group), ends
+// the program after the child in order, with kind 0; the child never sees
+// the terminal's signal and is not reported as failed.
+TEST(FaultsE2e, EndRequestWhileTheExternalProgramHangsEndsInOrder) {
+  struct Fall {
+    const char* name;
+    int signal;
+    bool gruppe;
+  } faelle[] = {{"SIGTERM", SIGTERM, false}, {"Ctrl+C", SIGINT, true}};
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    Lauf l(kMenue + kProgramm + kErstesBild);
+    l.dir.Schreiben("Sim.exe",
+                    "#!/bin/sh\ntrap '' TERM\necho da > laeuft.txt\n"
+                    "while :; do sleep 1; done\n");
+    std::filesystem::permissions(l.dir.Datei("Sim.exe"), std::filesystem::perms::owner_all);
+    LaufendesKalmo k(l.dir.Pfad(), kT6, l.Mit());
+    ASSERT_TRUE(k.WartenBis([&] { return l.dir.Vorhanden("laeuft.txt"); }, 60))
+        << l.dir.Lesen("Fehler.kal");
+    if (f.gruppe) {
+      k.GruppenSignal(f.signal);
+    } else {
+      k.Signal(f.signal);
+    }
+    EndetMit(k, l.dir, 0, {"ENDE ! Freispeicher:"});
+    EXPECT_EQ(Vorkommen(l.dir.Lesen("Fehler.kal"), "Erfassungsprog"), 0);
+  }
+}
+
+// The external program inherits none of the files kalmo holds open (the
+// error file, both archives, the message protocol): the sample program lists
+// the descriptors it was started with.
+TEST(FaultsE2e, ExternalProgramInheritsNoOpenFile) {
+  Lauf l(kMenue + kArchiv + kProtokoll + kProgramm + kErstesBild);
+  std::filesystem::copy_file(std::string(KALMO_TOOLS_DIR) + "/kalmo_sim", l.dir.Datei("Sim.exe"));
+  l.dir.Schreiben("kalmo_sim.opt", "kanaele 36\ndeskriptoren fds.txt\n");
+  LaufendesKalmo k(l.dir.Pfad(), kT6, l.Mit());
+  ASSERT_TRUE(k.WartenBis(
+      [&] {
+        return l.dir.Vorhanden("fds.txt") && ArchivZeitzeilen(l.dir.Lesen("Archiv.kal")) >= 2;
+      },
+      60))
+      << l.dir.Lesen("Fehler.kal");
+  k.Signal(SIGTERM);
+  EndetMit(k, l.dir, 0, {});
+  const std::string offen = l.dir.Lesen("fds.txt");
+  EXPECT_EQ(offen.find(l.dir.Pfad()), std::string::npos) << offen;
 }
 
 }  // namespace

@@ -99,6 +99,25 @@ TEST(MainMenuE2e, MainScreenAndF3EndWithTheEndLine) {
   EXPECT_NE(log.find("Fehler- File End "), std::string::npos);
 }
 
+// The clock runs on while the bar or a pull-down is open.
+TEST(MainMenuE2e, ClockRunsWhileTheMenuIsOpen) {
+  TempVerzeichnis dir;
+  Anlage(dir);
+  auto e = Lauf(dir,
+                "waittext ins Men\n"
+                "key F10\nwait 1200\ntextshot leiste.txt\n"
+                "key Down\nwait 1200\ntextshot klappe.txt\n"
+                "key Esc\nkey Esc\nkey F3\n");
+  EXPECT_EQ(e.exit_code, 0) << e.ausgabe;
+  for (const char* name : {"leiste.txt", "klappe.txt"}) {
+    std::vector<std::string> schirm = Schirm(dir, name);
+    ASSERT_EQ(schirm.size(), 25u) << name;
+    const std::string uhr = schirm[0].substr(56, 8);
+    EXPECT_EQ(uhr[2], ':') << name << ": " << uhr;
+    EXPECT_EQ(uhr[5], ':') << name << ": " << uhr;
+  }
+}
+
 TEST(MainMenuE2e, ArchiveItemOpensClosesAndAppendsAgain) {
   TempVerzeichnis dir;
   Anlage(dir);

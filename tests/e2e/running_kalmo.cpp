@@ -24,6 +24,7 @@ LaufendesKalmo::LaufendesKalmo(const std::string& verzeichnis,
   pid_ = ::fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
+    ::setpgid(0, 0);
     int null = ::open("/dev/null", O_RDWR);
     ::dup2(null, 0);
     ::dup2(null, 1);
@@ -54,6 +55,10 @@ bool LaufendesKalmo::Laeuft() {
 
 void LaufendesKalmo::Signal(int signal) {
   if (Laeuft()) ::kill(pid_, signal);
+}
+
+void LaufendesKalmo::GruppenSignal(int signal) {
+  if (Laeuft()) ::kill(-pid_, signal);
 }
 
 bool LaufendesKalmo::WartenBis(const std::function<bool()>& bedingung, int zeitlimit_s) {

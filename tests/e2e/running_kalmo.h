@@ -14,7 +14,8 @@ namespace kalmo::testhilfe {
 
 class LaufendesKalmo {
  public:
-  // Starts kalmo in verzeichnis (standard input, output and error /dev/null)
+  // Starts kalmo in verzeichnis (standard input, output and error /dev/null,
+  // a process group of its own)
   // with KALMO_DISPLAY=headless, no printer and the variables of umgebung.
   LaufendesKalmo(const std::string& verzeichnis, const std::vector<std::string>& argumente,
                  const Umgebung& umgebung = {});
@@ -26,6 +27,8 @@ class LaufendesKalmo {
   pid_t Pid() const { return pid_; }
   bool Laeuft();
   void Signal(int signal);
+  // The signal to kalmo's process group, as the terminal sends Ctrl+C.
+  void GruppenSignal(int signal);
   // Polls bedingung every few milliseconds until it holds (true), the process
   // has ended or the time is up (false).
   bool WartenBis(const std::function<bool()>& bedingung, int zeitlimit_s);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -122,6 +123,24 @@ TEST_F(Protokoll, LogCallsBeforeTheFileIsOpenWriteNothing) {
   FehlerFileOeffnen();
   EXPECT_EQ(print("abc%s", "de"), 5);
   EXPECT_EQ(Zeilen(FehlerFileLesen()).size(), 2u);
+}
+
+// Each line is in the file as soon as it is written: a process killed right
+// after its log calls leaves every line, whole.
+TEST_F(Protokoll, EveryLineReachesTheFileAtOnce) {
+  FehlerFileOeffnen();
+  VorDemKind();
+  EXPECT_EXIT(
+      {
+        print("erste Zeile\n");
+        printz("KALTEST", 7, "zweite ");
+        printz("KALTEST", 0, "Zeile\n");
+        std::raise(SIGKILL);
+      },
+      ::testing::KilledBySignal(SIGKILL), "");
+  std::string log = FehlerFileLesen();
+  EXPECT_NE(log.find("erste Zeile\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("<     KALTEST:   7> zweite Zeile\n"), std::string::npos) << log;
 }
 
 TEST_F(Protokoll, ErrorFileThatCannotBeWrittenEndsTheProgram) {

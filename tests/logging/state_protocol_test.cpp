@@ -93,6 +93,12 @@ TEST_F(StateProtocol, UnsafeFormatIsNeverUsed) {
   EXPECT_NE(std::string::npos, Inhalt().find("  0:    2.00  \n"));
 }
 
+TEST_F(StateProtocol, WideLegalFormatGivesItsWholeField) {
+  Kanal(0, TYP_MESSWERT, "A", "%150.2f", 2.0f, 0);
+  ZuStaendeAusgeben();
+  EXPECT_NE(std::string::npos, Inhalt().find("  0:  " + std::string(146, ' ') + "2.00  \n"));
+}
+
 TEST_F(StateProtocol, UnwritableFileEndsWithFileError) {
   snprintf(zustands_file, sizeof zustands_file, "%s", "kein/ordner/ZuSt.Kal");
   EXPECT_EXIT(ZuStaendeAusgeben(), ::testing::ExitedWithCode(3), "");

@@ -113,6 +113,27 @@ TEST_F(PictureDisplay, NumbersWithoutDrawingAndTestSwitches) {
   EXPECT_FALSE(platform::GrafikModusAktiv());
 }
 
+TEST_F(PictureDisplay, EverySwitchStartsFromAnEmptyScreenAndTheStandardPalette) {
+  PcxSchreiben("ANLAGE.PCX", 64, 48, 5);
+  PcxSchreiben("KLEIN.PCX", 32, 24, 6);
+  std::strcpy(File[1]->Name, "KLEIN.PCX");
+  File[1]->Taste = 'b';
+  ASSERT_EQ(1, BildAufschalten(0));
+  ASSERT_EQ(1, platform::GrafikSchirm().palette[5].r) << "the picture's own palette";
+  ASSERT_EQ(1, BildAufschalten(1));
+  EXPECT_EQ(0, testing::PixelAnzahl(5)) << "nothing of the larger picture is left";
+  EXPECT_EQ(32 * 24, testing::PixelAnzahl(6));
+  ASSERT_EQ(1, BildAufschalten(0));
+  kalmo::Test |= TEST_T8;
+  ASSERT_EQ(1, BildAufschalten(1));
+  EXPECT_EQ(64 * 48, testing::PixelAnzahl(0)) << "with -t8 the screen stays empty";
+  const platform::Farbe* vga = platform::VgaStandardFarben();
+  for (int i = 0; i < 16; ++i) {
+    EXPECT_EQ(vga[i].r, platform::GrafikSchirm().palette[i].r) << i;
+    EXPECT_EQ(vga[i].b, platform::GrafikSchirm().palette[i].b) << i;
+  }
+}
+
 TEST(PictureDisplayStart, WrongDriverEndsTheProgram) {
   EXPECT_EXIT(
       {

@@ -167,8 +167,9 @@ TEST_F(KleineAnlage, HelpPicturesPageRoundAndTheirEscapeKeepsThePhase) {
   s += "key F1\nwait 200\nscreenshot s5.png\n";
   s += "key PgDn\nwait 1500\nscreenshot s6.png\n";
   s += "key Esc\nwait 1500\nscreenshot s7.png\nkey Esc\n";
-  // Help 2 stays on the screen (with the message) for the second's pause.
-  EXPECT_EQ((std::vector<int>{11, 12, 12, 11, 12, 11, 11, 2}),
+  // The missing help 3 shows an empty screen with the message for the
+  // second's pause: nothing of help 2 is left on it.
+  EXPECT_EQ((std::vector<int>{11, 12, 0, 11, 12, 11, 11, 2}),
             Lauf({"TREIBER=KLEIN.GTR", "-t10"}, 1, s, 8));
   EXPECT_NE(std::string::npos, Log().find("Das Bild 2  mit dem Filename 'Help3.pcx'"));
   EXPECT_NE(std::string::npos, Log().find("Das Bild 9  mit dem Filename 'Help10.pcx'"));

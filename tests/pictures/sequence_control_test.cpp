@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -97,6 +98,14 @@ TEST_F(SequenceControl, WithoutFinalLineEndTheEmptyReadIsSaved) {
   EXPECT_EQ((std::vector<int>{1, 2, 5, 6}), durchlaeufe());
 }
 
+// What follows a DOS end-of-file byte is not read; the script starts over.
+TEST_F(SequenceControl, DosEndOfFileByteEndsTheScript) {
+  Skript(
+      "BILDAUFSCHALTEN(1)\n\x1a"
+      "BILDAUFSCHALTEN(7)\n");
+  EXPECT_EQ((std::vector<int>{1, 1, 1}), Durchlaeufe(6, 100));
+}
+
 TEST_F(SequenceControl, EmptyScriptRewindsAndGivesNothing) {
   Skript("");
   EXPECT_TRUE(Durchlaeufe(5, 100).empty());
@@ -151,6 +160,15 @@ TEST_F(SequenceControl, TraceLinesUnderT9) {
 
 TEST_F(SequenceControl, MissingScriptEndsWithFileError) {
   EXPECT_EXIT(AblaufSteuerung(), ::testing::ExitedWithCode(3), "");
+}
+
+// A directory opens, but cannot be read: that is no empty script.
+TEST_F(SequenceControl, DirectoryAsScriptIsAFileError) {
+  ASSERT_TRUE(std::filesystem::create_directory("AbLauf.Kal"));
+  Fehlerdatei();
+  EXPECT_EXIT(AblaufSteuerung(), ::testing::ExitedWithCode(3), "");
+  EXPECT_NE(Fehlertext().find("ppexit: Es ist ein File- Fehler aufgetreten >AbLauf.Kal<"),
+            std::string::npos);
 }
 
 TEST(SequenceControlValue, JoinsEveryParenthesisAndWrapsTo16Bits) {

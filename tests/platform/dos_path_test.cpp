@@ -1,8 +1,11 @@
 #include "platform/os/dos_path.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "../support/log_fixture.h"
@@ -84,6 +87,23 @@ TEST_F(DosName, OpeningAnExistingFileFindsItAndCreatingUsesTheNameGiven) {
 
   EXPECT_EQ(DateiOeffnen("PRN", "r"), nullptr);
   EXPECT_EQ(DateiOeffnen("fehlt.kal", "r"), nullptr);
+}
+
+// Without a controlling terminal (a service, CI) CON is standard output.
+TEST_F(DosName, ConsoleWithoutTerminalIsStandardOutput) {
+  const std::string ausgabe = dir_.Datei("ausgabe.txt");
+  EXPECT_EXIT(
+      {
+        if (::setsid() < 0) std::exit(90);
+        int fd = ::open(ausgabe.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd < 0 || ::dup2(fd, 1) < 0) std::exit(91);
+        FILE* f = DateiOeffnen("con:", "w");
+        if (!f) std::exit(92);
+        std::fputs("an die Konsole\n", f);
+        std::exit(std::fclose(f) == 0 ? 0 : 93);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(dir_.Lesen("ausgabe.txt"), "an die Konsole\n");
 }
 
 }  // namespace

@@ -252,6 +252,21 @@ TEST_F(MenuBar, ChoosingAndLeavingAnswerTheCaller) {
   }
 }
 
+int leerlaeufe = 0;
+
+// The caller's idle work (the clock) goes on while a pull-down is open.
+TEST_F(MenuBar, IdleWorkRunsWhileAPullDownIsOpen) {
+  leerlaeufe = 0;
+  MnuLeerlaufSetzen([] { ++leerlaeufe; });
+  Skript::Start({Taste(ALT_D), testing::Art(EVT_KEIN), testing::Art(EVT_KEIN),
+                 testing::Art(EVT_KEIN), Taste(T_ESC), Taste(T_ESC)});
+  EVENT e{};
+  MnuEingabe(&e);
+  MnuLeerlaufSetzen(nullptr);
+  EXPECT_FALSE(MnuLaeuft());
+  EXPECT_EQ(3, leerlaeufe);
+}
+
 TEST_F(MenuBar, EmptyPollComesBackAsNothing) {
   Skript::Start({testing::Art(EVT_KEIN)});
   EVENT e{};

@@ -7,6 +7,7 @@
 
 #include "../support/log_fixture.h"
 #include "logging/error_file.h"
+#include "platform/os/dos_path.h"
 
 namespace kalmo {
 namespace {
@@ -97,6 +98,59 @@ TEST_F(Druckerausgabe, WriteErrorEndsWithKindOne) {
     EXPECT_NE(log.find("> Drucker-Fehler !(PRN:) !!\n"), std::string::npos) << f.drucker;
     EXPECT_NE(log.find("Text  : Drucker-Fehler !(PRN:) !!\n"), std::string::npos) << f.drucker;
   }
+}
+
+// Arguments with blanks reach the command through quotes and backslashes.
+TEST_F(Druckerausgabe, PrinterCommandTakesQuotedArguments) {
+  ::setenv("KALMO_PRN", ("|cp /dev/stdin '" + dir_.Datei("mit blank.txt") + "'").c_str(), 1);
+  OpenCloseDrucker();
+  ASSERT_NE(Drucker, nullptr);
+  printDrucker("KALTEST", 0, "Zeile\n");
+  OpenCloseDrucker();
+  EXPECT_EQ(dir_.Lesen("mit blank.txt"), "Zeile\n");
+}
+
+// A command that does not read: once its pipe is full the printer counts as
+// failed (one line, the run goes on), and closing does not wait for it.
+TEST_F(Druckerausgabe, CommandThatDoesNotReadTimesOutAndIsEnded) {
+  ::setenv("KALMO_PRN", "|sleep 600", 1);
+  OpenCloseDrucker();
+  ASSERT_NE(Drucker, nullptr);
+  for (int i = 0; i < 100 && Drucker; ++i) printDrucker("KALTEST", 0, "%4000s\n", "x");
+  EXPECT_EQ(Drucker, nullptr);
+  OpenCloseDrucker();
+  ASSERT_NE(Drucker, nullptr);
+  OpenCloseDrucker();
+  EXPECT_EQ(Drucker, nullptr);
+
+  std::string log = FehlerFileLesen();
+  const std::string zeile = "> ACHTUNG !! Der Drucker nimmt keine Daten an !!\n";
+  size_t erste = log.find(zeile);
+  ASSERT_NE(erste, std::string::npos) << log;
+  EXPECT_EQ(log.find(zeile, erste + 1), std::string::npos) << "one line only";
+  EXPECT_EQ(log.find("Drucker-Fehler"), std::string::npos) << log;
+  EXPECT_NE(log.find("> Fehler beim Schließen von 'PRN'\n", erste), std::string::npos)
+      << "the command that had not ended was ended by a signal";
+}
+
+// The command inherits none of the program's files: it lists what it was
+// started with, while the error file and an archive are open.
+TEST_F(Druckerausgabe, CommandInheritsNoOpenFile) {
+  FILE* archiv = platform::DateiOeffnen(dir_.Datei("Archiv.kal").c_str(), "a");
+  ASSERT_NE(archiv, nullptr);
+  dir_.Schreiben("sim.opt", "deskriptoren " + dir_.Datei("fds.txt") + "\n");
+  ::setenv("KALMO_SIM_OPTIONEN", dir_.Datei("sim.opt").c_str(), 1);
+  ::setenv("KALMO_PRN",
+           ("|" + std::string(KALMO_TOOLS_DIR) + "/kalmo_sim " + dir_.Datei("werte.dat")).c_str(),
+           1);
+  OpenCloseDrucker();
+  ASSERT_NE(Drucker, nullptr);
+  OpenCloseDrucker();
+  ::unsetenv("KALMO_SIM_OPTIONEN");
+  std::fclose(archiv);
+  ASSERT_TRUE(dir_.Vorhanden("fds.txt"));
+  const std::string offen = dir_.Lesen("fds.txt");
+  EXPECT_EQ(offen.find(dir_.Pfad()), std::string::npos) << offen;
 }
 
 }  // namespace

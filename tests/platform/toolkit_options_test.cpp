@@ -90,6 +90,16 @@ TEST_F(ToolkitOptions, MissingFileGivesDefaultsAndCreatesTheRecord) {
   EXPECT_EQ(Satz(DlgStandardOptionen()), Lesen());
 }
 
+// The directories created for the record are the user's own.
+TEST_F(ToolkitOptions, CreatedDirectoriesArePrivate) {
+  const std::string oben = dir_ + "/neu";
+  ::setenv("XDG_CONFIG_HOME", (oben + "/conf").c_str(), 1);
+  ASSERT_TRUE(DlgPutOptionen("kalmo"));
+  EXPECT_TRUE(fs::exists(oben + "/conf/kalmo/kalmo.opt"));
+  for (const std::string& d : {oben, oben + "/conf", oben + "/conf/kalmo"})
+    EXPECT_EQ(fs::perms::owner_all, fs::status(d).permissions() & fs::perms::all) << d;
+}
+
 TEST_F(ToolkitOptions, PutThenGetGivesTheSameOptionsAndReplacesTheRecord) {
   const DLG_OPTIONEN o = {7, 2, 1200, 250, 0};
   DlgOptionen() = o;

@@ -1,7 +1,9 @@
 #include "serial/port_operations.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -125,6 +127,27 @@ TEST_F(PortAufPty, BytesTravelBothWays) {
     std::lock_guard<std::mutex> l(cb_out1.sperre);
     return port_info(1)->uart.ier == 0x01;
   }));
+}
+
+// What the device received before the port was installed is not read.
+TEST_F(PortAufPty, BytesThatWaitedBeforeTheInstallationAreDropped) {
+  ASSERT_EQ(1, init_port(1, 9600, 'N', 8, 1));
+  ASSERT_EQ(3, ::write(pty_.master, "alt", 3));
+  // A second descriptor of the line sees its input queue.
+  int leitung = ::open(pty_.slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(leitung, 0);
+  ASSERT_TRUE(Bis([leitung] {
+    int n = 0;
+    return ::ioctl(leitung, FIONREAD, &n) == 0 && n == 3;
+  }));
+  ::close(leitung);
+  ASSERT_EQ(1, init_handl(1));
+  ASSERT_EQ(1, init_buffer_out(1));
+  ASSERT_EQ(4, ::write(pty_.master, "neu\n", 4));
+  ASSERT_TRUE(Bis([] { return check_port_hw(1) >= 4; }));
+  uint8_t b[32];
+  int n = gets_com(b, sizeof b, 1);
+  EXPECT_EQ("neu\n", std::string(reinterpret_cast<char*>(b), n > 0 ? n : 0));
 }
 
 TEST_F(PortAufPty, ADeviceThatGoesAwayIsReported) {

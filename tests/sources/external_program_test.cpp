@@ -188,13 +188,14 @@ void PrintTo(const FatalFall& f, std::ostream* os) {
   *os << f.name;
 }
 
-// Any other code ends the program with kind 1; a signal counts as such a code.
+// Any other code ends the program with kind 1; a signal ends it the same way
+// and is logged as the signal.
 const std::vector<FatalFall> kFatal = {
     {"code 1", "ende 1\n", "FCode=1)"},
     {"code 255", "ende 255\n", "FCode=255)"},
-    {"killed by SIGKILL", "signal 9\n", "FCode=9)"},
-    {"crashed with SIGSEGV", "signal 11\n", "FCode=11)"},
-    {"signal 44 is not the code 44", "signal 44\n", "FCode=44)"},
+    {"killed by SIGKILL", "signal 9\n", "Signal=9)"},
+    {"crashed with SIGSEGV", "signal 11\n", "Signal=11)"},
+    {"signal 44 is not the code 44", "signal 44\n", "Signal=44)"},
 };
 
 class ProgrammFatal : public ErfassungsprogrammTest,

@@ -194,8 +194,8 @@ TEST_F(PiezoGegenEmulator, ADeviceThatCannotBeOpenedEndsTheProgramNamingTheDevic
   EXPECT_EQ(1, Anzahl(log,
                       "'/nonexistent/ttyPIEZO' für COM1 kann nicht geöffnet werden: "
                       "No such file or directory\n"));
-  EXPECT_EQ(1, Anzahl(log, "Fehler bei: init_port()\n"));
-  EXPECT_EQ(1, Anzahl(log, "die V24 bzw. den Piezo"));
+  EXPECT_EQ(1, Anzahl(log, "> Fehler bei: init_port()\n"));
+  EXPECT_EQ(1, Anzahl(log, "Text  : Fehler bei: init_port()\n"));
 }
 
 TEST_F(PiezoGegenEmulator, AMissingBufferEndsTheProgramWithKind2) {

@@ -1,16 +1,24 @@
 #include "sources/values_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "logging/error_file.h"
+#include "logging/fatal_exit.h"
 #include "model/tables.h"
+#include "platform/os/signals.h"
 #include "source_test_fixture.h"
 
 namespace kalmo {
@@ -38,6 +46,12 @@ void PrintTo(const LeseFall& f, std::ostream* os) {
 
 // Before each read every channel holds 100 + k and status 0x0F00.
 const std::vector<LeseFall> kLeseFaelle = {
+    {"a DOS end-of-file byte ends the file",
+     "0 0 1.5\n1 0 -2\n\x1a"
+     "2 0 3.25\n",
+     {},
+     {{0, 1.5f, 0x0F00}, {1, -2.0f, 0x0F00}, {2, 102.0f, 0x0F00}},
+     {}},
     {"three records, channels after them keep their values",
      "0 0 1.5\n1 0 -2\n2 0 3.25\n",
      {},
@@ -209,6 +223,8 @@ const std::vector<FatalFall> kKanalUngleich = {
     {"a value written as nan", "0 0 nan\n1 0 1\n"},
     {"a comma between the fields", "0,0,1\n1 0 1\n"},
     {"a zero byte", std::string("0 0 1\n\0 0 1\n", 12)},
+    {"more than a megabyte of blanks without a record",
+     "0 0 1\n" + std::string(size_t{2} << 20, ' ') + "1 0 2\n"},
 };
 
 class WerteFileKanalUngleich : public SourceTest,
@@ -273,6 +289,50 @@ TEST_F(WerteFileGrenzen, FileThatDisappearsBetweenTwoCyclesEndsWithKind3) {
       },
       ::testing::ExitedWithCode(3), "");
   EXPECT_NE(FehlerText().find("File- Fehler aufgetreten >" + datei + "<"), std::string::npos);
+}
+
+// A FIFO as the values file: opening never waits for a writer (one without
+// reads as empty), and a writer that never sends does not keep the program
+// from an end request. alarm() bounds the children should they block.
+TEST_F(WerteFileGrenzen, FifoWithoutWriterReadsAsEmptyAtOnce) {
+  std::string fifo = Pfad("SimOut.Dat");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::fflush(FehlerFile);
+  EXPECT_EXIT(
+      {
+        ::alarm(10);
+        VorigerZyklus();
+        WerteAusFileLaden(fifo.c_str());
+        std::exit(Werte[0]->Wert == 100.0f ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+void NormalesEnde() {
+  ppexit("KALTEST", __LINE__, PPEXIT_NORMAL, nullptr);
+}
+
+TEST_F(WerteFileGrenzen, SilentFifoEndsInOrderOnAnEndRequest) {
+  std::string fifo = Pfad("SimOut.Dat");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::fflush(FehlerFile);
+  EXPECT_EXIT(
+      {
+        ::alarm(20);
+        platform::SignaleEinrichten();
+        platform::SetzeEndeHandler(NormalesEnde);
+        int schreiber = ::open(fifo.c_str(), O_RDWR);  // a writer that never writes
+        if (schreiber < 0) std::exit(90);
+        std::thread spaeter([] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(300));
+          ::kill(::getpid(), SIGTERM);
+        });
+        spaeter.detach();
+        WerteAusFileLaden(fifo.c_str());
+        std::exit(91);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_NE(FehlerText().find("ENDE ! Freispeicher:"), std::string::npos);
 }
 
 }  // namespace

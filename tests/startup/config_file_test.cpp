@@ -127,6 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
                 110, 3, kLang.substr(0, 75), "Log.txt", "ZuSt.Kal"},
         CnfFall{"no_final_line_end", kZahlen + "litt.chr", 50, 9600, 110, 3, "litt.chr",
                 "Fehler.kal", "ZuSt.Kal"},
+        CnfFall{"dos_end_of_file_byte", kZahlen + "litt.chr\n\x1a" + "EGA.GTR\nLog.txt\n", 50, 9600,
+                110, 3, "litt.chr", "Fehler.kal", "ZuSt.Kal"},
         CnfFall{"empty_file", "", 100, 19200, 101, 1, "8X8.fnt", "Fehler.kal", "ZuSt.Kal"},
         CnfFall{"binary_garbage", std::string("\x01\xff\x00\x7f 12\n\xfe\xfe", 10) + kLang + kLang,
                 100, 19200, 101, 1, "8X8.fnt", "Fehler.kal", "ZuSt.Kal"}),

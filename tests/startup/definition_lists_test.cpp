@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cstring>
 #include <random>
 #include <string>
@@ -100,6 +101,17 @@ TEST_F(KanalListe, TypeZeroIsLoggedAndStored) {
   EXPECT_EQ(Anzahl(log, "Falscher Type!"), 1);
 }
 
+// What follows a DOS end-of-file byte is no record.
+TEST_F(KanalListe, DosEndOfFileByteEndsTheList) {
+  dir_.Schreiben("DefKKS.kal",
+                 "A u t 1 2 3 4 0 0 1 1 E A %6.2f\n\x1a"
+                 "B u t 1 2 3 4 0 0 1 1 E A %6.2f\n");
+  KksListeLesen();
+  EXPECT_STREQ(Kuerzel[0]->kks, "A");
+  EXPECT_STREQ(Kuerzel[1]->kks, "kein KKS-Zeichen");
+  EXPECT_EQ(FehlerFileLesen().find("Falscher Type!"), std::string::npos);
+}
+
 TEST_F(KanalListe, RecordCutShortKeepsTheInitialValuesOfTheRest) {
   dir_.Schreiben("DefKKS.kal", "A u t 0 0 0 0 0 0 1 1 E A %6.2f\nK2 bar Kessel 1.5 2.5");
   KksListeLesen();
@@ -179,6 +191,33 @@ TEST(AusgabeFormat, OnlyOneFloatConversionIsSafe) {
       {"%", false},       {"%6.2f%", false}, {"%1$f", false},       {"%'f", false},
   };
   for (const Fall& f : faelle) EXPECT_EQ(AusgabeFormatSicher(f.format), f.sicher) << f.format;
+}
+
+// No format asks the C library for a huge field.
+TEST(AusgabeFormat, WidthAndPrecisionHaveAtMostThreeDigits) {
+  const char* sicher[] = {"%999.999f", "%-0999e", "%.0f", "%1.1g"};
+  const char* unsicher[] = {"%1000f", "%.1000f", "%.199999999f", "%1000.2f", "%0001000f"};
+  for (const char* f : sicher) EXPECT_TRUE(AusgabeFormatSicher(f)) << f;
+  for (const char* f : unsicher) EXPECT_FALSE(AusgabeFormatSicher(f)) << f;
+}
+
+TEST(AusgabeFormat, FormattingGivesTheWholeFieldOrTheStandardFormat) {
+  struct Fall {
+    const char* format;
+    double wert;
+    std::string text;
+  };
+  const Fall faelle[] = {
+      {"%6.2f", 1.5, "  1.50"},
+      {"%999.1f", -2.0, std::string(995, ' ') + "-2.0"},
+      {"x%.999f", 1.0, "x1." + std::string(999, '0')},
+      {"%.3f", 1e22, "10000000000000000000000.000"},
+      {"%.1000f", 1.5, "  1.50"},
+      {"%s", 1.5, "  1.50"},
+  };
+  for (const Fall& f : faelle) EXPECT_EQ(f.text, AusgabeFormatieren(f.format, f.wert)) << f.format;
+  EXPECT_EQ(309u + 1 + 999, AusgabeFormatieren("%999.999f", DBL_MAX).size())
+      << "the largest double in the widest format";
 }
 
 TEST_F(KanalListe, UnsafeFormatIsReplacedWithOneLogLine) {

@@ -15,8 +15,13 @@
 //   kanal_falsch P N   the record at position P carries the channel number N
 //   signal N           after writing, end through signal N instead of a code
 //   aufruf FILE        append the arguments of the call to FILE
+//   deskriptoren FILE  write the descriptors it was started with beyond 0, 1
+//                      and 2 to FILE, one "N TARGET" a line
 // A named option file that cannot be read, or a bad option, ends with 44 (file
 // error while starting); a values file that cannot be written with 33.
+#include <dirent.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <csignal>
@@ -48,6 +53,7 @@ struct Optionen {
   int falsch_kanal = 0;
   int signal = 0;
   std::string aufruf;
+  std::string deskriptoren;
 };
 
 bool Zahl(const char* text, long unten, long oben, long* zahl) {
@@ -95,6 +101,8 @@ bool OptionenLesen(Optionen* o) {
       o->signal = static_cast<int>(n);
     } else if (std::strcmp(wort, "aufruf") == 0 && a) {
       o->aufruf = a;
+    } else if (std::strcmp(wort, "deskriptoren") == 0 && a) {
+      o->deskriptoren = a;
     } else {
       std::fprintf(stderr, "kalmo-sim: bad option line: %s\n", wort);
       ok = false;
@@ -109,6 +117,31 @@ void AufrufProtokollieren(const std::string& name, int argc, char** argv) {
   if (!f) return;
   std::fprintf(f, "argc=%d\n", argc);
   for (int i = 0; i < argc; ++i) std::fprintf(f, "argv[%d]=%s\n", i, argv[i]);
+  std::fclose(f);
+}
+
+// The open descriptors, read before this program opens anything but the
+// listing itself.
+std::string OffeneDeskriptoren() {
+  std::string liste;
+  DIR* d = ::opendir("/proc/self/fd");
+  if (!d) return liste;
+  while (dirent* e = ::readdir(d)) {
+    int fd = std::atoi(e->d_name);
+    if (e->d_name[0] == '.' || fd <= 2 || fd == ::dirfd(d)) continue;
+    char ziel[4096] = {};
+    std::string pfad = std::string("/proc/self/fd/") + e->d_name;
+    ssize_t n = ::readlink(pfad.c_str(), ziel, sizeof ziel - 1);
+    liste += std::string(e->d_name) + " " + (n > 0 ? ziel : "?") + "\n";
+  }
+  ::closedir(d);
+  return liste;
+}
+
+void DeskriptorenSchreiben(const std::string& name, const std::string& liste) {
+  FILE* f = std::fopen(name.c_str(), "w");
+  if (!f) return;
+  std::fputs(liste.c_str(), f);
   std::fclose(f);
 }
 
@@ -154,6 +187,7 @@ void Benutzung(FILE* f) {
                "  kanal_falsch P N   the record at position P carries channel number N\n"
                "  signal N           end through signal N after writing\n"
                "  aufruf FILE        append the arguments of every call to FILE\n"
+               "  deskriptoren FILE  write the descriptors it was started with (beyond 0-2)\n"
                "Exit codes: 22 values written, 33 values file not writable, 44 bad options\n"
                "or no VALUESFILE, 2 an unknown option.\n");
 }
@@ -173,8 +207,10 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  const std::string deskriptoren = OffeneDeskriptoren();
   Optionen o;
   if (!OptionenLesen(&o)) return kStartfehler;
+  if (!o.deskriptoren.empty()) DeskriptorenSchreiben(o.deskriptoren, deskriptoren);
   if (!o.aufruf.empty()) AufrufProtokollieren(o.aufruf, argc, argv);
   if (argc < 2 || !*argv[1]) {
     Benutzung(stderr);

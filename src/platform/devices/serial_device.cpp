@@ -185,6 +185,8 @@ bool SeriellesGeraet::Oeffnen(const std::string& pfad, const SerielleEinstellung
 
 bool SeriellesGeraet::Starten(SeriellerEmpfaenger* empfaenger) {
   if (fd_ < 0 || thread_.joinable()) return false;
+  // Bytes that waited in the device before must not garble the first reply.
+  ::tcflush(fd_, TCIFLUSH);
   if (weck_fd_ < 0) {
     weck_fd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (weck_fd_ < 0) {

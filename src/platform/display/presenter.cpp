@@ -12,6 +12,7 @@
 #include "platform/display/input_script.h"
 #include "platform/display/keyboard.h"
 #include "platform/display/teletype.h"
+#include "platform/os/child_process.h"
 #include "platform/os/clock.h"
 #include "platform/os/cp437.h"
 #include "platform/os/dos_path.h"
@@ -53,6 +54,11 @@ void PresenterWarten(uint32_t ms, WarteEnde fertig) {
     uint64_t rest = ende - jetzt;
     EingabeAbfragen(static_cast<int>(rest < LANGE_WARTEZEIT_MS ? rest : LANGE_WARTEZEIT_MS));
   }
+}
+
+// While a child runs: the window stays alive and its closing is seen.
+void KindWarten() {
+  EingabeAbfragen(0);
 }
 
 // getch while a presenter runs: waits for a key event; a key with a scan
@@ -177,6 +183,7 @@ PresenterErgebnis PresenterStarten() {
   SetzeKonsolenZiel(&fernschreiber);
   SetzeTastenQuelle(&presenter_tasten);
   SetzeWarteHaken(PresenterWarten);
+  SetzeKindWarteHaken(KindWarten);
   ergebnis.ok = true;
   return ergebnis;
 }
@@ -184,6 +191,7 @@ PresenterErgebnis PresenterStarten() {
 void PresenterBeenden() {
   if (!presenter) return;
   SetzeWarteHaken(nullptr);
+  SetzeKindWarteHaken(nullptr);
   SetzeTastenQuelle(nullptr);
   SetzeKonsolenZiel(nullptr);
   std::unique_ptr<Presenter> p = std::move(presenter);

@@ -4,7 +4,7 @@
 
 namespace kalmo {
 
-void grafikan();
+void grafikan();  // clears the screen and sets the standard palette
 void grafikaus();
 
 }  // namespace kalmo

@@ -37,6 +37,7 @@ struct Klappe {
 struct Zustand {
   bool sichtbar = false;
   bool schatten = false;
+  void (*leerlauf)() = nullptr;  // runs at every empty look while the menu is open
   Lauf lauf = Lauf::Zu;
   int titel = 0;  // index into the title list
   int wahl = 0;   // table index of the selected item, 0 for none
@@ -545,9 +546,15 @@ bool MnuEventVerarbeiten(EVENT* e) {
   return ImMenue(e);
 }
 
+void MnuLeerlaufSetzen(void (*leerlauf)()) {
+  z.leerlauf = leerlauf;
+}
+
 void MnuEingabe(EVENT* e) {
   platform::MenueEventLesen(e);
-  while (!MnuEventVerarbeiten(e)) platform::MenueAufEventWarten(e);
+  // While the bar or a pull-down is open the caller's idle work (the clock)
+  // goes on.
+  while (!MnuEventVerarbeiten(e)) platform::MenueAufEventWarten(e, z.leerlauf);
 }
 
 uint8_t MnuInfoAttribut() {

@@ -22,14 +22,16 @@ void MenueEventLesen(EVENT* e) {
   if (leser) leser(e);
 }
 
-void MenueAufEventWarten(EVENT* e) {
+void MenueAufEventWarten(EVENT* e, void (*leerlauf)()) {
   if (leser) {
     // The reader blocks on the presenter for a short while when nothing
     // happens, so this loop does not burn a core.
-    do {
+    for (;;) {
       Leeren(e);
       leser(e);
-    } while (e->wArt == EVT_KEIN);
+      if (e->wArt != EVT_KEIN) break;
+      if (leerlauf) leerlauf();
+    }
     return;
   }
   // Without an input layer: a key of the waiting key reading; a two-code key

@@ -15,7 +15,8 @@ void SetzeMenueEventLeser(EventLeser leser);
 
 // One event without waiting (kind EVT_KEIN when nothing happened).
 void MenueEventLesen(EVENT* e);
-// Waits for an event other than EVT_KEIN.
-void MenueAufEventWarten(EVENT* e);
+// Waits for an event other than EVT_KEIN; leerlauf, when given, runs at every
+// empty look meanwhile.
+void MenueAufEventWarten(EVENT* e, void (*leerlauf)() = nullptr);
 
 }  // namespace kalmo::platform

@@ -53,6 +53,9 @@ void MnuLeisteNeuZeichnen();
 // pull-down is the current title of the running menu; otherwise it comes
 // back as the key 315 (and leaves a running menu).
 void MnuEingabe(EVENT* e);
+// What runs at every empty look for input while MnuEingabe keeps the bar or
+// a pull-down open (the program's clock); null for nothing.
+void MnuLeerlaufSetzen(void (*leerlauf)());
 // One already-read event through the menu: true when e now holds the answer
 // for the caller, false while the menu is running and wants the next event.
 bool MnuEventVerarbeiten(EVENT* e);

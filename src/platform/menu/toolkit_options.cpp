@@ -1,11 +1,11 @@
 #include "platform/menu/toolkit_options.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <vector>
 
 #include "platform/menu/color_schemes.h"
 #include "platform/os/dos_path.h"
@@ -32,12 +32,18 @@ uint16_t Wort(const uint8_t* p) {
   return static_cast<uint16_t>(p[0] | (p[1] << 8));
 }
 
-// Creates the directories above the file, one by one, private to the user.
+// Creates the directories above the file; those it creates are private to
+// the user, as a configuration directory should be.
 bool VerzeichnisAnlegen(const std::string& datei) {
-  for (size_t pos = datei.find('/', 1); pos != std::string::npos; pos = datei.find('/', pos + 1)) {
-    std::string dir = datei.substr(0, pos);
-    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return false;
-  }
+  namespace fs = std::filesystem;
+  const fs::path ordner = fs::path(datei).parent_path();
+  std::error_code fehler;
+  std::vector<fs::path> neue;
+  for (fs::path p = ordner; p.has_relative_path() && !fs::exists(p, fehler); p = p.parent_path())
+    neue.push_back(p);
+  fs::create_directories(ordner, fehler);
+  if (fehler) return false;
+  for (const fs::path& p : neue) fs::permissions(p, fs::perms::owner_all, fehler);
   return true;
 }
 

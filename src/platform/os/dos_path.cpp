@@ -1,8 +1,10 @@
 #include "platform/os/dos_path.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdlib>
@@ -40,12 +42,26 @@ bool FindeOhneGross(const std::string& dir, const std::string& name, std::string
   return ok;
 }
 
+constexpr const char* kKonsole = "/dev/tty";
+
+// The console: the controlling terminal, or without one (a service, CI)
+// standard input or output.
+FILE* KonsoleOeffnen(const char* modus) {
+  bool lesen = modus[0] == 'r' && !std::strchr(modus, '+');
+  int fd = ::open(kKonsole, (lesen ? O_RDONLY : O_WRONLY) | O_CLOEXEC);
+  if (fd < 0) fd = ::fcntl(lesen ? 0 : 1, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) return nullptr;
+  FILE* f = ::fdopen(fd, modus);
+  if (!f) ::close(fd);
+  return f;
+}
+
 // A DOS device name: "NUL", "PRN", "LPT1:", "CON" (a trailing colon allowed).
 std::string Geraet(const std::string& name) {
   std::string n = Grossbuchstaben(name);
   if (!n.empty() && n.back() == ':') n.pop_back();
   if (n == "NUL") return "/dev/null";
-  if (n == "CON") return "/dev/tty";
+  if (n == "CON") return kKonsole;
   if (n == "PRN" || n == "LPT1" || n == "LPT2" || n == "LPT3") return "PRN";
   return {};
 }
@@ -98,7 +114,28 @@ FILE* DateiOeffnen(const char* dos_name, const char* modus) {
   std::string p = DosPfad(dos_name, anlegen ? PfadZweck::Anlegen : PfadZweck::Vorhanden);
   if (p.empty()) return nullptr;
   if (p == "PRN") return modus[0] == 'r' ? nullptr : DruckerOeffnen();
-  return std::fopen(p.c_str(), modus);
+  if (p == kKonsole) return KonsoleOeffnen(modus);
+  // Every file is closed on exec: no child inherits it.
+  if (modus[0] != 'r') return std::fopen(p.c_str(), (std::string(modus) + "e").c_str());
+  // Opening does not wait for a FIFO's writer (one without reads as empty);
+  // the reads themselves wait as usual.
+  int fd =
+      ::open(p.c_str(), (std::strchr(modus, '+') ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  FILE* f = ::fdopen(fd, modus);
+  if (!f) ::close(fd);
+  return f;
+}
+
+bool DateiUnterNamen(FILE* f, const char* dos_name) {
+  struct stat offen, benannt;
+  if (::fstat(::fileno(f), &offen) != 0) return false;
+  // Devices and pipes keep no name.
+  if (!S_ISREG(offen.st_mode)) return true;
+  std::string p = DosPfad(dos_name, PfadZweck::Vorhanden);
+  return offen.st_nlink > 0 && !p.empty() && ::stat(p.c_str(), &benannt) == 0 &&
+         benannt.st_dev == offen.st_dev && benannt.st_ino == offen.st_ino;
 }
 
 bool DateiVorhanden(const char* dos_name) {

@@ -17,6 +17,10 @@ std::string DosPfad(const char* dos_name, PfadZweck zweck);
 // fopen through the resolver; "r", "a" modes look for an existing file.
 FILE* DateiOeffnen(const char* dos_name, const char* modus);
 
+// True while the name still leads to the open file f; false once the file
+// was deleted or moved (a log rotation) or another file took the name.
+bool DateiUnterNamen(FILE* f, const char* dos_name);
+
 // Directory search for a normal file.
 bool DateiVorhanden(const char* dos_name);
 
