@@ -19,10 +19,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
   double wert = 0;
   if (nul && groesse - laenge - 1 >= sizeof wert) std::memcpy(&wert, nul + 1, sizeof wert);
   if (!AusgabeFormatSicher(format.c_str())) return 0;
+  // The field of the value must be whole: what the C library writes with an
+  // unbounded buffer.
+  const std::string text = AusgabeFormatieren(format.c_str(), wert);
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
   const int n = std::snprintf(nullptr, 0, format.c_str(), wert);
   if (n < 0) std::abort();  // a checked format that the library refuses
-  std::vector<char> text(static_cast<size_t>(n) + 1);
-  if (std::snprintf(text.data(), text.size(), format.c_str(), wert) != n) std::abort();
+  std::vector<char> voll(static_cast<size_t>(n) + 1);
+  std::snprintf(voll.data(), voll.size(), format.c_str(), wert);
+  if (text != voll.data()) std::abort();
   return 0;
 }
