@@ -53,6 +53,13 @@ struct Aufruf {
   std::string ausgabe;
 };
 
+// Left-aligned in n characters (not bytes) of UTF-8.
+std::string Spalte(const std::string& s, size_t n) {
+  size_t zeichen = 0;
+  for (unsigned char c : s) zeichen += (c & 0xC0) != 0x80;
+  return zeichen >= n ? s : s + std::string(n - zeichen, ' ');
+}
+
 int Falsch(const std::string& text) {
   const std::string t = "kalmo-history: " + text + "\n(kalmo-history --help zeigt die Aufrufe)\n";
   std::fputs(platform::Cp437ZuLocale(t).c_str(), stderr);
@@ -100,8 +107,9 @@ int Ausfuehren(const Aufruf& a) {
     for (const HistorieKanal& k : kanaele) {
       const std::string v = k.anzahl ? HistorieZeitText(k.von_ms) : "-";
       const std::string b = k.anzahl ? HistorieZeitText(k.bis_ms) : "-";
-      std::printf("%-20s %-10s %-29s %-29s %10llu  %s\n", k.kks.c_str(), k.einheit.c_str(),
-                  v.c_str(), b.c_str(), static_cast<unsigned long long>(k.anzahl), k.text.c_str());
+      std::printf("%s %s %-29s %-29s %10llu  %s\n", Spalte(k.kks, 20).c_str(),
+                  Spalte(k.einheit, 10).c_str(), v.c_str(), b.c_str(),
+                  static_cast<unsigned long long>(k.anzahl), k.text.c_str());
     }
     return 0;
   }

@@ -98,6 +98,9 @@ bool ZeitenDekodieren(const uint8_t* daten, size_t groesse, int64_t beginn_ms, s
                       std::vector<int64_t>* zeiten) {
   zeiten->clear();
   if (n == 0) return true;
+  // Every time after the first takes a bit at least: a count beyond that
+  // comes from a damaged row.
+  if (n - 1 > groesse * 8) return false;
   zeiten->reserve(n);
   BitLeser b(daten, groesse);
   int64_t t = beginn_ms;
@@ -203,7 +206,7 @@ bool SpalteDekodieren(const uint8_t* daten, size_t groesse, size_t n, std::vecto
     l |= static_cast<size_t>(b & 0x7F) << shift;
     if (!(b & 0x80)) break;
   }
-  if (l > groesse - pos) return false;
+  if (l > groesse - pos || n > l * 8) return false;
   werte->reserve(n);
   status->reserve(n);
 

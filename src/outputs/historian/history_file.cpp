@@ -152,6 +152,8 @@ sqlite3* HistorieZumSchreibenOeffnen(const std::string& pfad, std::string* versc
               // The writer touches the open window and the newest index
               // pages only: a small cache keeps the program's memory flat.
               Ausfuehren(db, "PRAGMA cache_size=-64", fehler) &&
+              // The journal file shrinks back to 4 MB after a checkpoint.
+              Ausfuehren(db, "PRAGMA journal_size_limit=4194304", fehler) &&
               Ausfuehren(db, "BEGIN IMMEDIATE", fehler) && Ausfuehren(db, kSchema, fehler) &&
               Ausfuehren(db, "PRAGMA application_id=1263031124", fehler) &&
               Ausfuehren(db, "COMMIT", fehler);

@@ -157,9 +157,22 @@ void TrendZeichnen(TrendFlaeche& f, const TrendDaten& d, const TrendStil& s) {
   f.Linie(b.x0, b.y0, b.x0, b.y1, s.achse);
   f.Linie(b.x0, b.y1, b.x1, b.y1, s.achse);
   if (band) f.Text(zb / 2, b.y0 - zh - 2, platform::Utf8ZuCp437(band->einheit), s.achse);
+  // The span: both ends to the second, the second's date only when it differs.
   char spanne[64];
-  std::snprintf(spanne, sizeof spanne, "%s - %s", ZeitMarke(d.von_ms, 86400000LL).c_str(),
-                ZeitMarke(d.bis_ms, 60000).c_str());
+  {
+    const time_t a = static_cast<time_t>(d.von_ms / 1000), e = static_cast<time_t>(d.bis_ms / 1000);
+    struct tm ta {
+    }, te{};
+    localtime_r(&a, &ta);
+    localtime_r(&e, &te);
+    char va[24], ve[24];
+    std::strftime(va, sizeof va, "%d.%m.%Y %H:%M:%S", &ta);
+    std::strftime(
+        ve, sizeof ve,
+        ta.tm_yday == te.tm_yday && ta.tm_year == te.tm_year ? "%H:%M:%S" : "%d.%m.%Y %H:%M:%S",
+        &te);
+    std::snprintf(spanne, sizeof spanne, "%s - %s", va, ve);
+  }
   f.Text(b.x1 - zb * static_cast<int>(std::string(spanne).size()), b.y0 - zh - 2, spanne, s.achse);
 
   // The series; a gap of more than ten steps (another run) breaks the line.

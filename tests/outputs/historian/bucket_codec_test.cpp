@@ -121,6 +121,8 @@ TEST(HistoryColumn, DamagedBytesAreRefused) {
   EXPECT_FALSE(SpalteDekodieren(b.data(), b.size(), 101, &w, &s)) << "more samples than stored";
   EXPECT_FALSE(SpalteDekodieren(b.data(), b.size() / 2, 100, &w, &s)) << "cut in half";
   EXPECT_FALSE(SpalteDekodieren(b.data(), 0, 100, &w, &s)) << "empty";
+  EXPECT_FALSE(SpalteDekodieren(b.data(), b.size(), size_t{1} << 40, &w, &s))
+      << "a count no memory holds";
   std::vector<uint8_t> lang = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01};
   EXPECT_FALSE(SpalteDekodieren(lang.data(), lang.size(), 1, &w, &s)) << "length beyond the bytes";
 }
@@ -158,6 +160,7 @@ TEST(HistoryTimeAxis, ASteadyCycleCostsABitACycleAndTooFewBytesAreRefused) {
   EXPECT_LE(b.size(), 600u / 8 + 4);
   std::vector<int64_t> z;
   EXPECT_FALSE(ZeitenDekodieren(b.data(), 1, 0, 600, &z));
+  EXPECT_FALSE(ZeitenDekodieren(b.data(), b.size(), 0, size_t{1} << 40, &z));
 }
 
 }  // namespace

@@ -162,6 +162,27 @@ TEST_F(HistoryStore, EveryCycleComesBackThroughTheReaderAcrossWindows) {
   EXPECT_TRUE(q.Alarme(kStart + 6000, kStart + 8999).empty());
 }
 
+TEST_F(HistoryStore, DamagedRowsCostTheirOwnSamplesOnly) {
+  HistorieTakte t;
+  t.fenster_zyklen = 100;
+  auto w = Schreiber(t);
+  for (int i = 0; i < 300; ++i) w->Verarbeiten(Zyklus(i, kStart + i * 1000));
+  w->Abschluss();
+  w.reset();
+  sqlite3* db = nullptr;
+  sqlite3_open(einstellungen_.datei.c_str(), &db);
+  ASSERT_EQ(SQLITE_OK, sqlite3_exec(db,
+                                    "UPDATE eimer SET daten = x'01ff' WHERE fenster = 1;"
+                                    "UPDATE fenster SET anzahl = 1099511627776 WHERE id = 2;",
+                                    nullptr, nullptr, nullptr));
+  sqlite3_close(db);
+  HistorieAbfrage q(einstellungen_.datei);
+  const auto r = q.Werte({"1LAA10CT001", "1LAB10CF001"}, kStart, kStart + 300000);
+  ASSERT_EQ(100u, r[0].punkte.size()) << "the third window only";
+  EXPECT_EQ(kStart + 200000, r[0].punkte[0].zeit_ms);
+  EXPECT_EQ(100u, r[1].punkte.size());
+}
+
 TEST_F(HistoryStore, ThinningKeepsEachSlicesLowestAndHighestInTimeOrder) {
   auto w = Schreiber();
   for (int i = 0; i < 1000; ++i) {

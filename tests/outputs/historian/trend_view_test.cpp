@@ -104,6 +104,23 @@ TEST_F(TrendPhase, F6ShowsTheFieldsHistoryInItsBandsAndTheKeysMoveTheWindow) {
   EXPECT_EQ(Vga(kBildFarbe), Foto("s2.png").Hauptfarbe()) << "ESC gives the picture back";
 }
 
+TEST_F(TrendPhase, ThePointerChoosesTheFieldUnderIt) {
+  // Both fields on; the pointer over the second one in the list, at
+  // (60, 326) counted from the bottom: row 149 from the top of 480.
+  testing::DateiSchreiben(
+      "DefKoo.kal",
+      "     0      0    300    200      1    1    1    2   10   12   14    9   13\n"
+      "     0      1     60    326      0    1    1    2   10   12   14    9   13\n");
+  TrendAnsicht ansicht;
+  UeberlagerungAnmelden(T_F6, &ansicht);
+  Starten({"TREIBER=VGA.GTR"});  // with the mouse (-t10 would switch it off)
+  MnuMarker(MARKE_SIMULATION, MNU_LOESCHEN);
+  MnuMarker(MARKE_WERTE_FILE, MNU_SETZEN);
+  Skript("wait 1500\nmouse 70 149\nwait 300\nkey F6\nwait 300\nkey Esc\nwait 300\nkey Esc\n");
+  BilderSteuern(0);
+  EXPECT_EQ(0, ansicht.Kanal()) << "the field under the pointer, not the list's first";
+}
+
 TEST_F(TrendPhase, TheHistorianTakesF6OnlyWhenItIsOn) {
   Starten({"TREIBER=VGA.GTR", "-t10"});
   dir_.Schreiben("Kalmo.ini", "[Historie]\naus = ja\n");
