@@ -1,24 +1,38 @@
-// The alarm handling of the built kalmo on the demo installation's
-// simulation: message channels that switch every cycle chatter and stand
+// The alarm handling of the built kalmo: on the demo installation's
+// simulation, message channels that switch every cycle chatter and stand
 // once in the list, measured values that start below their limits are
 // alarms, the banner counts them, and Ctrl+Enter acknowledges what is shown.
+// On the values file, rewritten while the run goes on, an alarm comes, is
+// acknowledged with Enter, goes, and the journal export holds each step;
+// switched off, the screens and the journal stay as without alarms.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "../pictures/screenshot_text.h"
 #include "../support/log_fixture.h"
 #include "demo_run.h"
+#include "platform/graphics/pcx_codec.h"
+#include "running_kalmo.h"
 
 namespace kalmo::testhilfe {
 namespace {
 
-// The KKS codes of the demo's channel list by type.
-std::vector<std::string> Codes(const TempVerzeichnis& dir, const char* typ) {
-  std::vector<std::string> codes;
+// The words of each line of the demo's channel list.
+std::vector<std::vector<std::string>> KanalListe(const TempVerzeichnis& dir) {
+  std::vector<std::vector<std::string>> liste;
   for (const std::string& z : Zeilen(dir.Lesen("DefKKS.kal"))) {
     std::vector<std::string> w;
     size_t a = 0;
@@ -27,8 +41,16 @@ std::vector<std::string> Codes(const TempVerzeichnis& dir, const char* typ) {
       w.push_back(z.substr(a, b - a));
       a = b;
     }
-    if (w.size() > 10 && w[10] == typ) codes.push_back(w[0]);
+    liste.push_back(std::move(w));
   }
+  return liste;
+}
+
+// The KKS codes of the demo's channel list by type.
+std::vector<std::string> Codes(const TempVerzeichnis& dir, const char* typ) {
+  std::vector<std::string> codes;
+  for (const std::vector<std::string>& w : KanalListe(dir))
+    if (w.size() > 10 && w[10] == typ) codes.push_back(w[0]);
   return codes;
 }
 
@@ -95,6 +117,291 @@ TEST(AlarmE2e, TheListOnTheSimulationShowsChatteringMessagesOnceAndAcknowledges)
   EXPECT_TRUE(
       std::regex_search(banner, std::regex("^\\d+ unquittiert, neuester \\d\\d:\\d\\d:\\d\\d ")))
       << banner;
+}
+
+// The channels of the demo on the values file: every measured value in the
+// middle of its normal band and every message off, except the values of
+// anders. The new file replaces the old at once, so no cycle reads half of it.
+void WerteSchreiben(const TempVerzeichnis& dir, const std::map<int, float>& anders) {
+  const std::vector<std::vector<std::string>> liste = KanalListe(dir);
+  std::string text;
+  for (size_t k = 0; k < liste.size(); ++k) {
+    const std::vector<std::string>& w = liste[k];
+    double wert = 0;
+    if (w.size() > 10 && w[10] != "2") wert = (std::stod(w[4]) + std::stod(w[5])) / 2;
+    const auto a = anders.find(static_cast<int>(k));
+    if (a != anders.end()) wert = a->second;
+    char zeile[64];
+    std::snprintf(zeile, sizeof zeile, "%zu 0 %g\n", k, wert);
+    text += zeile;
+  }
+  dir.Schreiben("SimOut.neu", text);
+  std::filesystem::rename(dir.Datei("SimOut.neu"), dir.Datei("SimOut.Dat"));
+}
+
+// The script file and the environment of a run beside the demo's.
+Umgebung SkriptUmgebung(const TempVerzeichnis& dir, const std::string& skript) {
+  dir.Schreiben("test.skript", skript);
+  return {{"KALMO_SCRIPT", dir.Datei("test.skript")}, {"XDG_CONFIG_HOME", dir.Datei("konfig")}};
+}
+
+// A time as kalmo-history takes it under TZ=UTC, and as it prints it
+// (with "T"), to the second.
+std::string UtcZeit(std::chrono::system_clock::time_point t, char trenner = ' ') {
+  const time_t s = std::chrono::system_clock::to_time_t(t);
+  struct tm u;
+  gmtime_r(&s, &u);
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d%c%02d:%02d:%02d", u.tm_year + 1900, u.tm_mon + 1,
+                u.tm_mday, trenner, u.tm_hour, u.tm_min, u.tm_sec);
+  return text;
+}
+
+struct WerkzeugErgebnis {
+  int code = -1;
+  std::string aus;
+};
+
+// The built kalmo-history in dir with the words, times in UTC.
+WerkzeugErgebnis KalmoHistory(const TempVerzeichnis& dir, const std::vector<std::string>& worte) {
+  const std::string programm = std::string(KALMO_TOOLS_DIR) + "/kalmo-history";
+  const std::string ausgabe = dir.Datei("kalmo-history.txt");
+  std::vector<std::string> alle{programm};
+  alle.insert(alle.end(), worte.begin(), worte.end());
+  std::vector<char*> argv;
+  for (std::string& w : alle) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(dir.Pfad().c_str()) != 0 || !std::freopen(ausgabe.c_str(), "w", stdout))
+      ::_exit(126);
+    ::setenv("TZ", "UTC", 1);
+    ::setenv("LC_ALL", "C.UTF-8", 1);
+    ::execv(programm.c_str(), argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, dir.Lesen("kalmo-history.txt")};
+}
+
+// The alarm list of a screenshot: its head line, the entries' lines (up to
+// the first empty one) and the colours each is drawn in.
+struct GezeigteListe {
+  std::string kopf;
+  uint32_t titelfarbe = 0;  // the colour of the column titles
+  std::vector<std::string> zeilen;
+  std::vector<std::map<uint32_t, int>> farben;
+};
+
+GezeigteListe ListeLesen(const TempVerzeichnis& dir, const std::string& datei) {
+  GezeigteListe l;
+  Schirmfoto f;
+  if (!f.Lesen(dir.Datei(datei))) {
+    ADD_FAILURE() << datei << " cannot be read";
+    return l;
+  }
+  const uint32_t grund = f.Hauptfarbe();
+  l.kopf = TextZeile(f, 0, grund);
+  const std::map<uint32_t, int> titel = Farben(f, 1, grund);
+  if (titel.size() == 1) l.titelfarbe = titel.begin()->first;
+  for (int r = 2; r < f.hoehe / 8 - 1; ++r) {
+    std::string z = TextZeile(f, r, grund);
+    if (z.empty()) break;
+    l.zeilen.push_back(std::move(z));
+    l.farben.push_back(Farben(f, r, grund));
+  }
+  return l;
+}
+
+// Colour i of a PCX file's palette.
+uint32_t PaletteFarbe(const TempVerzeichnis& dir, const std::string& datei, int i) {
+  const std::string pcx = dir.Lesen(datei);
+  platform::PcxBild kopf;
+  EXPECT_EQ(
+      0, platform::PcxKopfLesen(reinterpret_cast<const uint8_t*>(pcx.data()), pcx.size(), &kopf));
+  return Rgb(kopf.palette[i]);
+}
+
+// The drum pressure (alarm limits 30 and 48) and the live steam temperature
+// (alarm limits 380 and 470, warning limits 400 and 450), both with a field
+// on the overview whose colours are 12 above the alarm limit and 9 below the
+// lower warning limit.
+constexpr int kDruck = 15;
+constexpr int kTemperatur = 17;
+
+TEST(AlarmE2e, OnTheValuesFileAnAlarmComesIsAcknowledgedGoesAndTheJournalHoldsEachStep) {
+  TempVerzeichnis dir;
+  DemoKopieren(dir, 200);
+  dir.Schreiben("Kalmo.ini", "[Alarme]\nwarnungen = ja\n");
+  WerteSchreiben(dir, {{kDruck, 50}});
+  // The test rewrites the values file after a.png and after s1.png; the
+  // script gives each change 3 s (15 cycles) before it looks.
+  const std::string skript = std::string(kNurWerteFile) +
+                             "key 1\nwait 1500\nscreenshot a.png\n"
+                             "wait 3000\nkey F7\nwait 500\nscreenshot s0.png\n"
+                             "key Enter\nwait 500\nscreenshot s1.png\n"
+                             "wait 3000\nscreenshot s2.png\n"
+                             "key Enter\nwait 500\nscreenshot s3.png\nkey Esc\n" +
+                             kEscUndEnde;
+  const auto beginn = std::chrono::system_clock::now();
+  KalmoErgebnis e;
+  {
+    LaufendesKalmo kalmo(dir.Pfad(), {}, SkriptUmgebung(dir, skript));
+    // The pressure's alarm stands; the temperature falls into its lower
+    // warning band and comes as the newer alarm.
+    ASSERT_TRUE(kalmo.WartenBis([&] { return dir.Vorhanden("a.png"); }, 60));
+    WerteSchreiben(dir, {{kDruck, 50}, {kTemperatur, 390}});
+    // With the temperature acknowledged, both values go back to normal.
+    ASSERT_TRUE(kalmo.WartenBis([&] { return dir.Vorhanden("s1.png"); }, 60));
+    WerteSchreiben(dir, {});
+    e = kalmo.Ende(60);
+  }
+  const auto ende = std::chrono::system_clock::now();
+  ASSERT_EQ(0, e.exit_code);
+
+  const uint32_t oig = PaletteFarbe(dir, "UEBERSIC.PCX", 12);
+  const uint32_t upg = PaletteFarbe(dir, "UEBERSIC.PCX", 9);
+  const std::regex kopf("Alarmliste: (\\d+) Eintr.ge, (\\d+) unquittiert");
+  struct Erwartet {
+    const char* marken;   // chosen, waits to be seen
+    std::string eintrag;  // from the blank before the KKS code to the value
+    const char* zustand;
+    uint32_t farbe;  // 0: the colour of the column titles
+  };
+  struct Schirm {
+    const char* datei;
+    const char* eintraege;
+    const char* unquittiert;
+    std::vector<Erwartet> liste;
+  };
+  const std::string druck = " 1HAD10CP001  Trommeldruck       50.0 bar";
+  const std::string druck_normal = " 1HAD10CP001  Trommeldruck       40.0 bar";
+  const std::string temperatur =
+      " 1LBA10CT001  Frischdampftempe    390 \xF8"
+      "C";
+  const Schirm schirme[] = {
+      // Newest first, the first chosen, both in their band's colour.
+      {"s0.png",
+       "2",
+       "2",
+       {{">*", temperatur, "niedrig unquittiert", upg}, {" *", druck, "hoch    unquittiert", oig}}},
+      // Enter acknowledged the chosen one.
+      {"s1.png",
+       "2",
+       "1",
+       {{"> ", temperatur, "niedrig quittiert", 0}, {" *", druck, "hoch    unquittiert", oig}}},
+      // Seen and gone leaves the list; gone before it was seen stays, with
+      // the value it went with.
+      {"s2.png", "1", "1", {{">*", druck_normal, "hoch    gegangen,unquitt.", oig}}},
+      {"s3.png", "0", "0", {}},
+  };
+  for (const Schirm& s : schirme) {
+    SCOPED_TRACE(s.datei);
+    const GezeigteListe l = ListeLesen(dir, s.datei);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(l.kopf, m, kopf)) << l.kopf;
+    EXPECT_EQ(s.eintraege, m[1]);
+    EXPECT_EQ(s.unquittiert, m[2]);
+    if (s.liste.empty()) {
+      EXPECT_EQ(std::vector<std::string>{"  Keine Alarme"}, l.zeilen);
+      continue;
+    }
+    ASSERT_EQ(s.liste.size(), l.zeilen.size());
+    for (size_t i = 0; i < s.liste.size(); ++i) {
+      const Erwartet& x = s.liste[i];
+      const std::string& z = l.zeilen[i];
+      EXPECT_EQ(x.marken, z.substr(0, 2)) << z;
+      EXPECT_TRUE(std::regex_match(z.substr(2, 8), std::regex("\\d\\d:\\d\\d:\\d\\d"))) << z;
+      EXPECT_EQ(x.eintrag, z.substr(10, x.eintrag.size())) << z;
+      EXPECT_NE(std::string::npos, z.find(std::string(" ") + x.zustand)) << z;
+      const uint32_t farbe = x.farbe ? x.farbe : l.titelfarbe;
+      EXPECT_EQ((std::map<uint32_t, int>{{farbe, l.farben[i].begin()->second}}), l.farben[i]) << z;
+    }
+  }
+
+  const WerkzeugErgebnis h = KalmoHistory(dir, {"alarms", "--db", dir.Datei("Historie.db"),
+                                                "--from", UtcZeit(beginn - std::chrono::seconds(2)),
+                                                "--to", UtcZeit(ende + std::chrono::seconds(2))});
+  ASSERT_EQ(0, h.code) << h.aus;
+  const std::vector<std::string> z = Zeilen(h.aus);
+  ASSERT_FALSE(z.empty());
+  EXPECT_EQ("time,kks,event,priority,value", z[0]);
+  std::vector<std::string> schritte;
+  std::string vorige = UtcZeit(beginn - std::chrono::seconds(1), 'T');
+  for (size_t i = 1; i < z.size(); ++i) {
+    const size_t komma = z[i].find(',');
+    ASSERT_NE(std::string::npos, komma) << z[i];
+    // In order of time, within the run.
+    const std::string zeit = z[i].substr(0, komma);
+    EXPECT_LE(vorige, zeit) << z[i];
+    vorige = zeit;
+    schritte.push_back(z[i].substr(komma + 1));
+  }
+  EXPECT_LE(vorige, UtcZeit(ende + std::chrono::seconds(1), 'T'));
+  ASSERT_EQ(6u, schritte.size()) << h.aus;
+  EXPECT_EQ("1HAD10CP001,kam,hoch,50", schritte[0]);
+  EXPECT_EQ("1LBA10CT001,kam,niedrig,390", schritte[1]);
+  EXPECT_EQ(0u, schritte[2].find("1LBA10CT001,quittiert,niedrig,")) << schritte[2];
+  // Both went in the same cycle.
+  std::set<std::string> gingen;
+  for (const std::string& s : {schritte[3], schritte[4]}) gingen.insert(s.substr(0, s.rfind(',')));
+  EXPECT_EQ((std::set<std::string>{"1HAD10CP001,ging,hoch", "1LBA10CT001,ging,niedrig"}), gingen);
+  EXPECT_EQ(0u, schritte[5].find("1HAD10CP001,quittiert,hoch,")) << schritte[5];
+}
+
+// The shot outside the clock (top right) differs from the other in how many pixels.
+long AbweichungenOhneUhr(const Schirmfoto& a, const Schirmfoto& b) {
+  return Abweichungen(a, b, 0, 0, a.breite - 1, a.hoehe - 1) -
+         Abweichungen(a, b, a.breite - 160, 0, a.breite - 1, 23);
+}
+
+TEST(AlarmE2e, SwitchedOffTheScreensAndTheJournalStayAsWithoutAlarms) {
+  // The same values with alarm handling as it comes and switched off with
+  // every display of it asked for.
+  struct Lauf {
+    const char* ini;
+    bool liste;  // F7 opens the list
+  };
+  const Lauf laeufe[] = {{nullptr, true},
+                         {"[Alarme]\naus = ja\nanzeige = ja\nton = ja\nwarnungen = ja\n", false}};
+  std::vector<Schirmfoto> bilder;
+  for (const Lauf& l : laeufe) {
+    SCOPED_TRACE(l.ini ? l.ini : "no section");
+    TempVerzeichnis dir;
+    DemoKopieren(dir, 200);
+    if (l.ini) dir.Schreiben("Kalmo.ini", l.ini);
+    WerteSchreiben(dir, {{kDruck, 50}, {kTemperatur, 390}});
+    const auto beginn = std::chrono::system_clock::now();
+    auto e = DemoLauf(dir, std::string(kNurWerteFile) +
+                               "key 1\nwait 1500\nscreenshot p0.png\nkey F7\nwait 500\n"
+                               "screenshot p1.png\n" +
+                               (l.liste ? "key Esc\n" : "") + kEscUndEnde);
+    const auto ende = std::chrono::system_clock::now();
+    ASSERT_EQ(0, e.exit_code) << e.ausgabe;
+    Schirmfoto p0, p1;
+    ASSERT_TRUE(p0.Lesen(dir.Datei("p0.png")));
+    ASSERT_TRUE(p1.Lesen(dir.Datei("p1.png")));
+    EXPECT_EQ("UEBERSIC.PCX", GezeigtesBild(dir, p0, DemoBilder()));
+    EXPECT_EQ(l.liste, TextZeile(p1, 0, p1.Hauptfarbe()).rfind("Alarmliste: ", 0) == 0);
+    if (!l.liste) {
+      EXPECT_EQ(0, AbweichungenOhneUhr(p0, p1)) << "F7 changes nothing";
+    }
+    bilder.push_back(std::move(p0));
+
+    const WerkzeugErgebnis h =
+        KalmoHistory(dir, {"alarms", "--from", UtcZeit(beginn - std::chrono::seconds(2)), "--to",
+                           UtcZeit(ende + std::chrono::seconds(2))});
+    ASSERT_EQ(0, h.code) << h.aus;
+    const std::vector<std::string> z = Zeilen(h.aus);
+    ASSERT_FALSE(z.empty());
+    EXPECT_EQ("time,kks,event,priority,value", z[0]);
+    // Without the section the pressure's alarm came (the temperature is only
+    // a warning); switched off nothing did.
+    EXPECT_EQ(l.liste ? 2u : 1u, z.size()) << h.aus;
+  }
+  ASSERT_EQ(2u, bilder.size());
+  EXPECT_EQ(0, AbweichungenOhneUhr(bilder[0], bilder[1])) << "the same picture";
 }
 
 }  // namespace
