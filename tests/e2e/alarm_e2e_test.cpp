@@ -366,6 +366,8 @@ TEST(AlarmE2e, SwitchedOffTheScreensAndTheJournalStayAsWithoutAlarms) {
   const Lauf laeufe[] = {{nullptr, true},
                          {"[Alarme]\naus = ja\nanzeige = ja\nton = ja\nwarnungen = ja\n", false}};
   std::vector<Schirmfoto> bilder;
+  std::vector<std::set<std::string>> dateien;
+  std::vector<std::string> protokolle;
   for (const Lauf& l : laeufe) {
     SCOPED_TRACE(l.ini ? l.ini : "no section");
     TempVerzeichnis dir;
@@ -388,6 +390,13 @@ TEST(AlarmE2e, SwitchedOffTheScreensAndTheJournalStayAsWithoutAlarms) {
       EXPECT_EQ(0, AbweichungenOhneUhr(p0, p1)) << "F7 changes nothing";
     }
     bilder.push_back(std::move(p0));
+    std::set<std::string> namen;
+    for (const auto& d : std::filesystem::directory_iterator(dir.Pfad()))
+      if (d.path().filename() != "Kalmo.ini") namen.insert(d.path().filename().string());
+    dateien.push_back(std::move(namen));
+    // The error file with its times and memory figures masked.
+    protokolle.push_back(
+        std::regex_replace(dir.Lesen("Fehler.kal"), std::regex("\\$[0-9a-f]+|[0-9]+"), "#"));
 
     const WerkzeugErgebnis h =
         KalmoHistory(dir, {"alarms", "--from", UtcZeit(beginn - std::chrono::seconds(2)), "--to",
@@ -402,6 +411,8 @@ TEST(AlarmE2e, SwitchedOffTheScreensAndTheJournalStayAsWithoutAlarms) {
   }
   ASSERT_EQ(2u, bilder.size());
   EXPECT_EQ(0, AbweichungenOhneUhr(bilder[0], bilder[1])) << "the same picture";
+  EXPECT_EQ(dateien[0], dateien[1]) << "the same files";
+  EXPECT_EQ(protokolle[0], protokolle[1]);
 }
 
 }  // namespace
