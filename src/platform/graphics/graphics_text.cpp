@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "platform/graphics/drawn_texts.h"
 #include "platform/graphics/graphics_errors.h"
 #include "platform/graphics/graphics_kit.h"
 #include "platform/graphics/graphics_kit_state.h"
@@ -106,6 +107,25 @@ void ZeichenZeichnen(const KitSchrift& f, uint8_t c, int x0, int y0, const Clip&
   }
 }
 
+// The character as a record for the presenters, when any of its cell is on
+// the screen.
+void Aufzeichnen(uint8_t c, int x, int y, int zb, int zh, int zeilen_x, int stelle,
+                 const Clip& clip) {
+  if (x > clip.x2 || y > clip.y2 || x + zb <= clip.x1 || y + zh <= clip.y1) return;
+  const auto& k = Kit();
+  GezeichnetesZeichen z;
+  z.zeichen = c;
+  z.farbe = static_cast<uint8_t>(k.farbe);
+  z.modus = static_cast<uint8_t>(k.darstellung_b);
+  z.x = x;
+  z.y = y;
+  z.breite = zb;
+  z.hoehe = zh;
+  z.zeilen_x = zeilen_x;
+  z.stelle = stelle;
+  ZeichenAufzeichnen(z);
+}
+
 // Draws from device pixel (x, y) on; the cursor ends after the last character.
 void TextAb(int x, int y, const char* s) {
   auto& k = Kit();
@@ -114,18 +134,22 @@ void TextAb(int x, int y, const char* s) {
   const int zb = f.breite * k.vergroesserung_x, zh = f.hoehe * k.vergroesserung_y;
   const Clip clip = AktuellerClip();
   const int anfang = x;
+  int stelle = 0;
   for (; *s; ++s) {
     uint8_t c = static_cast<uint8_t>(*s);
     if (c == '\n') {
       x = anfang;
       y += zh;
+      stelle = 0;
       continue;
     }
     if (c == '\r') {
       x = anfang;
+      stelle = 0;
       continue;
     }
     ZeichenZeichnen(f, c, x, y, clip);
+    Aufzeichnen(c, x, y, zb, zh, anfang, stelle++, clip);
     x += zb;
   }
   k.cursor_x = x;
