@@ -70,6 +70,10 @@ std::string TmuxSitzung::Text() const {
   return Tmux({"capture-pane", "-p"});
 }
 
+std::string TmuxSitzung::TextMitAttributen() const {
+  return Tmux({"capture-pane", "-p", "-e"});
+}
+
 std::vector<std::u32string> TmuxSitzung::Zeilen() const {
   std::vector<std::u32string> zeilen;
   const std::string text = Text();

@@ -23,6 +23,8 @@ class TmuxSitzung {
   std::vector<std::u32string> Zeilen() const;
   // The screen as UTF-8 text, one line a row.
   std::string Text() const;
+  // The same with the attributes and colours as escape sequences.
+  std::string TextMitAttributen() const;
   // Polls the screen until bedingung holds (true) or grenze_ms pass (false).
   bool WartenBis(const std::function<bool(const std::string&)>& bedingung,
                  int grenze_ms = 15000) const;
