@@ -20,11 +20,12 @@ trap cleanup EXIT
 
 KALMO_BENCH_PCX="$work/bild.pcx" build/kalmo_bench --benchmark_min_time=0.5 \
   --benchmark_format=json \
-  --benchmark_filter='BM_EinZyklus128Kanaele|BM_Alle128FelderZeichnen|BM_PcxDekodieren1024x768' \
+  --benchmark_filter='BM_EinZyklus128Kanaele|BM_Alle128FelderZeichnen|BM_PcxDekodieren1024x768|BM_Terminal' \
   >"$work/bench.json" 2>/dev/null
 /usr/bin/python3 bench/pillow_pcx_decode.py "$work/bild.pcx" >"$work/pillow.txt"
 
 bench/measure_kalmo.py "$PWD/build/kalmo" "$PWD/demo" headless "$seconds" >"$work/headless.txt"
+bench/measure_kalmo.py "$PWD/build/kalmo" "$PWD/demo" tty "$seconds" >"$work/tty.txt"
 display_sicherstellen
 bench/measure_kalmo.py "$PWD/build/kalmo" "$PWD/demo" sdl "$seconds" >"$work/sdl.txt"
 
@@ -38,7 +39,7 @@ for b in json.load(open(f"{work}/bench.json"))["benchmarks"]:
 pillow_ms = float(re.search(r"mean ([0-9.]+) ms", open(f"{work}/pillow.txt").read()).group(1))
 def figures(name):
     return {k: float(v) for k, v in (l.strip().split("=") for l in open(f"{work}/{name}.txt"))}
-h, s = figures("headless"), figures("sdl")
+h, s, t = figures("headless"), figures("sdl"), figures("tty")
 kalmo_pcx_ms = bench["BM_PcxDekodieren1024x768"] / 1e3
 rows = [
     ("one cycle of 128 channels", f"{bench['BM_EinZyklus128Kanaele']:.2f} us", "< 10 us",
@@ -57,6 +58,12 @@ rows = [
     ("CPU in a picture, 1 s cycle (headless / sdl)",
      f"{h['idle_picture_percent']:.2f} % / {s['idle_picture_percent']:.2f} %", "< 1 %",
      max(h["idle_picture_percent"], s["idle_picture_percent"]) < 1),
+    ("terminal: full redraw of 200x60", f"{bench['BM_TerminalVollbild200x60'] / 1e3:.1f} ms",
+     "< 20 ms", bench["BM_TerminalVollbild200x60"] < 20e3),
+    ("terminal: a cycle that changes three values",
+     f"{bench['BM_TerminalDreiWerte200x60']:.0f} us", "-", True),
+    ("CPU in a picture, 1 s cycle, terminal (tmux 100x30)", f"{t['idle_picture_percent']:.2f} %",
+     "< 1 %", t["idle_picture_percent"] < 1),
     ("resident memory headless", f"{h['rss_mb']:.1f} MB", "< 10 MB", h["rss_mb"] < 10),
     ("resident memory with the SDL window", f"{s['rss_mb']:.1f} MB", "< 30 MB", s["rss_mb"] < 30),
 ]
@@ -64,7 +71,7 @@ print(f"| {'figure':<46} | {'measured':<34} | {'target':<8} | met |")
 print(f"|{'-' * 48}|{'-' * 36}|{'-' * 10}|-----|")
 for name, value, target, ok in rows:
     print(f"| {name:<46} | {value:<34} | {target:<8} | {'yes' if ok else 'NO':<3} |")
-for k, f in (("headless", h), ("sdl", s)):
+for k, f in (("headless", h), ("sdl", s), ("tty", t)):
     if f["exit_code"] != 0:
         print(f"kalmo ({k}) ended with exit code {int(f['exit_code'])} after SIGTERM")
 EOF

@@ -74,6 +74,9 @@ TEST_F(TerminalPicture, TextsStandInTheirCellsInTheirColoursOverThePicture) {
     // Beside the picture the terminal stays blank; on it are chafa's symbols.
     EXPECT_EQ(GlasZelle{}, ZelleBei(b, 3, 15));
     EXPECT_NE(kStandardFarbe, ZelleBei(b, 50, 15).hinten);
+    // A cell of one colour has that colour in the terminal's numbers.
+    EXPECT_EQ(GlasFarbe(schirm_.palette[1], tiefe), ZelleBei(b, 50, 1).hinten);
+    EXPECT_EQ(GlasFarbe(schirm_.palette[3], tiefe), ZelleBei(b, 70, 10).hinten);
   }
 }
 
@@ -107,6 +110,12 @@ TEST_F(TerminalPicture, OnlyWhatChangedIsSent) {
   b.Zeigen(schirm_, texte_, &stueck);
   EXPECT_GE(Bewegungen(stueck), 1);
   EXPECT_LE(Bewegungen(stueck), 3);
+  // Rendering only that part gives the cells a whole new rendering gives.
+  TerminalBild frisch({GrafikArt::Symbole, FarbTiefe::Index256, true});
+  frisch.Groesse(100, 30);
+  std::string alles;
+  frisch.Zeigen(schirm_, texte_, &alles);
+  EXPECT_TRUE(frisch.Zellen() == b.Zellen());
 
   // A new size, and a glass someone else drew on, get everything again.
   b.Groesse(200, 60);

@@ -64,6 +64,7 @@ TerminalBild::TerminalBild(const TerminalArt& art) : art_(art) {
 
 TerminalBild::~TerminalBild() {
   if (leinwand_) chafa_canvas_unref(leinwand_);
+  if (stueck_) chafa_canvas_unref(stueck_);
   if (term_) chafa_term_info_unref(term_);
 }
 
@@ -75,6 +76,8 @@ void TerminalBild::Groesse(int spalten, int zeilen, int zelle_breite, int zelle_
   glas_.Groesse(spalten, zeilen);
   if (leinwand_) chafa_canvas_unref(leinwand_);
   leinwand_ = nullptr;
+  if (stueck_) chafa_canvas_unref(stueck_);
+  stueck_ = nullptr;
   lage_ = BildLage{};
   gerendert_gueltig_ = false;
 }
@@ -84,7 +87,7 @@ void TerminalBild::Vergessen() {
   bild_neu_ = true;
 }
 
-void TerminalBild::Einrichten(int breite, int hoehe) {
+ChafaCanvas* TerminalBild::Leinwand(int breite, int hoehe) const {
   ChafaCanvasConfig* config = chafa_canvas_config_new();
   chafa_canvas_config_set_geometry(config, breite, hoehe);
   chafa_canvas_config_set_canvas_mode(config, LeinwandArt(art_.farben));
@@ -92,6 +95,9 @@ void TerminalBild::Einrichten(int breite, int hoehe) {
   // of the picture changes only the cells it touches.
   chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
   chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
+  // Less search for the best symbol than chafa's default: a full redraw of a
+  // large terminal stays well within 20 ms.
+  chafa_canvas_config_set_work_factor(config, 0.3f);
   switch (art_.grafik) {
     case GrafikArt::Symbole: {
       chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SYMBOLS);
@@ -113,8 +119,9 @@ void TerminalBild::Einrichten(int breite, int hoehe) {
           art_.zelle_hoehe > 0 ? art_.zelle_hoehe : kZelleHoehe);
       break;
   }
-  leinwand_ = chafa_canvas_new(config);
+  ChafaCanvas* leinwand = chafa_canvas_new(config);
   chafa_canvas_config_unref(config);
+  return leinwand;
 }
 
 void TerminalBild::Vorbereiten(const GrafikBildschirm& schirm,
@@ -146,38 +153,90 @@ void TerminalBild::Vorbereiten(const GrafikBildschirm& schirm,
   }
 }
 
-void TerminalBild::Rendern() {
+void TerminalBild::Rendern(int c0, int r0, int c1, int r1) {
   const int w = lage_.bild_breite, h = lage_.bild_hoehe;
-  rgba_.resize(static_cast<size_t>(w) * h * 4);
+  // The pixels the cells show: cell c covers [c * w / breite, (c + 1) * w / breite).
+  const int x0 = static_cast<int>(static_cast<long>(c0) * w / lage_.breite);
+  const int x1 = static_cast<int>(static_cast<long>(c1 + 1) * w / lage_.breite);
+  const int y0 = static_cast<int>(static_cast<long>(r0) * h / lage_.hoehe);
+  const int y1 = static_cast<int>(static_cast<long>(r1 + 1) * h / lage_.hoehe);
+  const int zb = c1 - c0 + 1, zh = r1 - r0 + 1;
+  const bool ganz = zb == lage_.breite && zh == lage_.hoehe;
+  ChafaCanvas* leinwand = leinwand_;
+  if (!ganz) {
+    // A part: its own canvas, kept for the next part of the same size (the
+    // pointer moving, a value changing).
+    if (!stueck_ || stueck_breite_ != zb || stueck_hoehe_ != zh) {
+      if (stueck_) chafa_canvas_unref(stueck_);
+      stueck_ = Leinwand(zb, zh);
+      stueck_breite_ = zb;
+      stueck_hoehe_ = zh;
+    }
+    leinwand = stueck_;
+  }
   uint32_t rgba_farbe[256];
   for (int i = 0; i < 256; ++i) {
     const Farbe& f = palette_[i];
     const uint8_t bytes[4] = {f.r, f.g, f.b, 255};
     std::memcpy(&rgba_farbe[i], bytes, 4);
   }
+  rgba_.resize(static_cast<size_t>(x1 - x0) * (y1 - y0) * 4);
   uint32_t* ziel = reinterpret_cast<uint32_t*>(rgba_.data());
-  for (size_t i = 0; i < ohne_texte_.size(); ++i) ziel[i] = rgba_farbe[ohne_texte_[i]];
-  chafa_canvas_draw_all_pixels(leinwand_, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba_.data(), w, h,
-                               w * 4);
-  bild_.assign(static_cast<size_t>(lage_.breite) * lage_.hoehe, GlasZelle{kBildZeichen, -2, -2});
+  for (int y = y0; y < y1; ++y) {
+    const uint8_t* quelle = &ohne_texte_[static_cast<size_t>(y) * w + x0];
+    for (int x = 0; x < x1 - x0; ++x) *ziel++ = rgba_farbe[quelle[x]];
+  }
+  chafa_canvas_draw_all_pixels(leinwand, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba_.data(), x1 - x0,
+                               y1 - y0, (x1 - x0) * 4);
+  if (ganz) {
+    bild_.assign(static_cast<size_t>(lage_.breite) * lage_.hoehe, GlasZelle{kBildZeichen, -2, -2});
+  }
   if (art_.grafik == GrafikArt::Symbole) {
-    for (int r = 0; r < lage_.hoehe; ++r) {
-      for (int c = 0; c < lage_.breite; ++c) {
-        GlasZelle& z = bild_[static_cast<size_t>(r) * lage_.breite + c];
-        z.zeichen = chafa_canvas_get_char_at(leinwand_, c, r);
+    const bool farbig = art_.farben != FarbTiefe::Keine;
+    for (int r = 0; r < zh; ++r) {
+      for (int c = 0; c < zb; ++c) {
+        GlasZelle& z = bild_[static_cast<size_t>(r0 + r) * lage_.breite + c0 + c];
+        z.zeichen = chafa_canvas_get_char_at(leinwand, c, r);
+        // The raw colours are the terminal's colour numbers in the indexed
+        // modes and RGB in true colour.
         gint vorne = -1, hinten = -1;
-        chafa_canvas_get_colors_at(leinwand_, c, r, &vorne, &hinten);
-        const bool farbig = art_.farben != FarbTiefe::Keine;
+        chafa_canvas_get_raw_colors_at(leinwand, c, r, &vorne, &hinten);
         z.vorne = farbig && vorne >= 0 ? vorne : kStandardFarbe;
         z.hinten = farbig && hinten >= 0 ? hinten : kStandardFarbe;
+        // A blank shows no foreground; one colour for both keeps the colour
+        // changes between cells few.
+        if (z.zeichen == U' ') z.vorne = z.hinten;
       }
     }
   } else {
-    GString* folge = chafa_canvas_print(leinwand_, term_);
+    GString* folge = chafa_canvas_print(leinwand, term_);
     bild_folge_.assign(folge->str, folge->len);
     g_string_free(folge, TRUE);
+    bild_neu_ = true;
   }
-  bild_neu_ = true;
+}
+
+bool TerminalBild::Geaendert(int* c0, int* r0, int* c1, int* r1) const {
+  const int w = lage_.bild_breite, h = lage_.bild_hoehe;
+  int x1 = w, y1 = h, x2 = -1, y2 = -1;
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* a = &ohne_texte_[static_cast<size_t>(y) * w];
+    const uint8_t* b = &gerendert_[static_cast<size_t>(y) * w];
+    if (std::memcmp(a, b, static_cast<size_t>(w)) == 0) continue;
+    int l = 0, r = w - 1;
+    while (a[l] == b[l]) ++l;
+    while (a[r] == b[r]) --r;
+    x1 = std::min(x1, l);
+    x2 = std::max(x2, r);
+    y1 = std::min(y1, y);
+    y2 = y;
+  }
+  if (x2 < 0) return false;
+  *c0 = static_cast<int>(static_cast<long>(x1) * lage_.breite / w);
+  *c1 = static_cast<int>(static_cast<long>(x2) * lage_.breite / w);
+  *r0 = static_cast<int>(static_cast<long>(y1) * lage_.hoehe / h);
+  *r1 = static_cast<int>(static_cast<long>(y2) * lage_.hoehe / h);
+  return true;
 }
 
 void TerminalBild::TexteEintragen(const GrafikBildschirm& schirm,
@@ -201,14 +260,23 @@ void TerminalBild::Zeigen(const GrafikBildschirm& schirm,
     lage_ = BildLageBerechnen(spalten_, zeilen_, schirm.breite, schirm.hoehe, art_.zelle_breite,
                               art_.zelle_hoehe);
     if (leinwand_) chafa_canvas_unref(leinwand_);
-    Einrichten(lage_.breite, lage_.hoehe);
+    leinwand_ = Leinwand(lage_.breite, lage_.hoehe);
     gerendert_gueltig_ = false;
   }
   Vorbereiten(schirm, texte);
-  if (!gerendert_gueltig_ || ohne_texte_ != gerendert_ ||
-      std::memcmp(palette_, schirm.palette, sizeof palette_) != 0) {
+  int c0 = 0, r0 = 0, c1 = lage_.breite - 1, r1 = lage_.hoehe - 1;
+  const bool ganz =
+      !gerendert_gueltig_ || std::memcmp(palette_, schirm.palette, sizeof palette_) != 0;
+  if (ganz || Geaendert(&c0, &r0, &c1, &r1)) {
+    // Symbols are rendered again for the changed cells only; an image is
+    // always sent whole.
+    if (ganz || art_.grafik != GrafikArt::Symbole) {
+      c0 = r0 = 0;
+      c1 = lage_.breite - 1;
+      r1 = lage_.hoehe - 1;
+    }
     std::memcpy(palette_, schirm.palette, sizeof palette_);
-    Rendern();
+    Rendern(c0, r0, c1, r1);
     gerendert_.swap(ohne_texte_);
     gerendert_gueltig_ = true;
   }

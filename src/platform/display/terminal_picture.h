@@ -51,8 +51,11 @@ class TerminalBild {
 
  private:
   void Vorbereiten(const GrafikBildschirm& schirm, const std::vector<GezeichnetesZeichen>& texte);
-  void Rendern();
-  void Einrichten(int breite, int hoehe);
+  // Renders the cells from (c0, r0) to (c1, r1) of the picture anew.
+  void Rendern(int c0, int r0, int c1, int r1);
+  // The cells whose pixels differ from the last rendering; false for none.
+  bool Geaendert(int* c0, int* r0, int* c1, int* r1) const;
+  ChafaCanvas* Leinwand(int breite, int hoehe) const;
   void TexteEintragen(const GrafikBildschirm& schirm,
                       const std::vector<GezeichnetesZeichen>& texte);
 
@@ -60,6 +63,8 @@ class TerminalBild {
   int spalten_ = 0, zeilen_ = 0;
   BildLage lage_;
   ChafaCanvas* leinwand_ = nullptr;
+  ChafaCanvas* stueck_ = nullptr;  // for a part of the picture
+  int stueck_breite_ = 0, stueck_hoehe_ = 0;
   ChafaTermInfo* term_ = nullptr;
   // The picture without its texts, as indices and as RGBA for chafa, and
   // what was rendered last.
