@@ -140,6 +140,9 @@ TEST_F(TerminalPicture, ImagesAreSentOnceAndAgainOnlyWhereATextLeftThem) {
     std::string erst;
     b.Zeigen(schirm_, texte_, &erst);
     EXPECT_NE(std::string::npos, erst.find(f.anfang)) << f.anfang;
+    if (f.art == GrafikArt::Kitty) {
+      EXPECT_NE(std::string::npos, erst.find(",z=-1073741825"));
+    }
     EXPECT_NE(std::string::npos, erst.find("12.5"));
 
     // A changed value is a text over the image: the image is not sent again.
@@ -150,11 +153,14 @@ TEST_F(TerminalPicture, ImagesAreSentOnceAndAgainOnlyWhereATextLeftThem) {
     EXPECT_EQ(std::string::npos, text.find(f.anfang));
     EXPECT_NE(std::string::npos, text.find('7'));
 
-    // A text that is gone leaves a hole only the image can fill.
+    // A text that is gone leaves a hole only the image can fill; its cell is
+    // blanked before the image comes.
     anders.pop_back();
     std::string weg;
     b.Zeigen(schirm_, anders, &weg);
-    EXPECT_NE(std::string::npos, weg.find(f.anfang));
+    const size_t bild = weg.find(f.anfang);
+    EXPECT_NE(std::string::npos, bild);
+    EXPECT_LT(weg.find("\x1b[22;72H "), bild) << f.anfang;
   }
 }
 

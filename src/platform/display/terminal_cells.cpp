@@ -156,6 +156,24 @@ void GlasAbgleich::BildGesendet(int links, int oben, int breite, int hoehe) {
       if (r >= 0 && c >= 0) ist_[static_cast<size_t>(r) * spalten_ + c] = {kBildZeichen, -2, -2};
 }
 
+void GlasAbgleich::LueckenLeeren(const std::vector<GlasZelle>& soll, std::string* aus) {
+  if (soll.size() != ist_.size()) return;
+  bool leer = false;
+  for (int r = 0; r < zeilen_; ++r) {
+    for (int c = 0; c < spalten_; ++c) {
+      const size_t i = static_cast<size_t>(r) * spalten_ + c;
+      if (soll[i].zeichen != kBildZeichen || ist_[i].zeichen == kBildZeichen) continue;
+      if (ist_[i] == kUnbekannt) continue;
+      if (!leer) aus->append("\x1b[0m");
+      leer = true;
+      char puffer[32];
+      std::snprintf(puffer, sizeof puffer, "\x1b[%d;%dH ", r + 1, c + 1);
+      aus->append(puffer);
+      ist_[i] = GlasZelle{};
+    }
+  }
+}
+
 bool GlasAbgleich::BildFehlt(const std::vector<GlasZelle>& soll) const {
   if (soll.size() != ist_.size()) return false;
   for (size_t i = 0; i < soll.size(); ++i)

@@ -49,6 +49,9 @@ class GlasAbgleich {
   void BildGesendet(int links, int oben, int breite, int hoehe);
   // True when a cell that should show the image shows something else.
   bool BildFehlt(const std::vector<GlasZelle>& soll) const;
+  // Blanks in the terminal's colours where the image should show and a text
+  // still stands.
+  void LueckenLeeren(const std::vector<GlasZelle>& soll, std::string* aus);
 
  private:
   int spalten_ = 0, zeilen_ = 0;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/os/cp437.h"
 
@@ -52,6 +53,20 @@ ChafaTermInfo* TermInfo(GrafikArt art) {
         chafa_term_db_detect(db, art == GrafikArt::Kitty ? kitty_env : sixel_env);
     chafa_term_info_supplement(info, bekannt);
     chafa_term_info_unref(bekannt);
+  }
+  if (art == GrafikArt::Kitty) {
+    // A kitty image lies above the text unless told otherwise; the texts
+    // must stand over it, with their own background: below the cells'
+    // backgrounds.
+    const gchar* folge =
+        chafa_term_info_get_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1);
+    std::string s = folge ? folge : "";
+    const size_t m = s.find(",m=1");
+    if (m != std::string::npos) {
+      s.insert(m, ",z=-1073741825");
+      chafa_term_info_set_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1, s.c_str(),
+                              nullptr);
+    }
   }
   return info;
 }
@@ -288,6 +303,9 @@ void TerminalBild::Zeigen(const GrafikBildschirm& schirm,
   TexteEintragen(schirm, texte);
 
   if (art_.grafik != GrafikArt::Symbole && (bild_neu_ || glas_.BildFehlt(soll_))) {
+    // Texts that left: blanks first (kitty keeps text over its image), then
+    // the image over them.
+    glas_.LueckenLeeren(soll_, aus);
     char platz[32];
     std::snprintf(platz, sizeof platz, "\x1b[%d;%dH", lage_.oben + 1, lage_.links + 1);
     aus->append(platz);
