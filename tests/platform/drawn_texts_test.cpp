@@ -19,11 +19,13 @@ using testing::TreiberInstallieren;
 class DrawnTexts : public ::testing::Test {
  protected:
   void SetUp() override {
+    platform::TexteAufzeichnen(true);
     TreiberInstallieren(320, 200, 16, 6);
     aktivierezeichensatz("STANDARDSATZ");
     setzekoordinatensystem(1);
     setzezeichendarstellung(1, 0);
   }
+  void TearDown() override { platform::TexteAufzeichnen(false); }
   // The recorded characters as one string, in drawing order.
   static std::string Zeichen() {
     std::string s;
@@ -103,6 +105,10 @@ TEST_F(DrawnTexts, PicturesRectanglesAndLinesCoverTexts) {
   EXPECT_EQ("ab", Zeichen());
   // A new driver is a new screen.
   TreiberInstallieren(320, 200, 16, 6);
+  EXPECT_EQ("", Zeichen());
+  // Without a presenter that needs it nothing is recorded.
+  platform::TexteAufzeichnen(false);
+  text(0, 0, "ab");
   EXPECT_EQ("", Zeichen());
 }
 

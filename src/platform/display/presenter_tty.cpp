@@ -136,6 +136,7 @@ class Tty : public Presenter {
     std::fputs(kMausAn, stdout);
     std::fflush(stdout);
     ArtErmitteln();
+    TexteAufzeichnen(true);
     neu_zeichnen_ = true;
     return true;
   }
@@ -151,6 +152,7 @@ class Tty : public Presenter {
     delscreen(schirm_);
     schirm_ = nullptr;
     bild_.reset();
+    TexteAufzeichnen(false);
     sigaction(SIGWINCH, &alter_winch_, nullptr);
     AbsturzSchutzAus();
   }

@@ -6,6 +6,7 @@
 // up anew; drawing the same character in toggle mode a second time takes it
 // off again, as it does on the screen.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -27,13 +28,18 @@ struct GezeichnetesZeichen {
   }
 };
 
+// The record is kept while a presenter needs it (it costs the text path a
+// little); switched off it is empty.
+void TexteAufzeichnen(bool an);
+
 // The characters in drawing order: a later one covers an earlier one.
 const std::vector<GezeichnetesZeichen>& GezeichneteZeichen();
 // Counts every change of the record, so that a presenter sees one cheaply.
 uint64_t GezeichneteZeichenStand();
 
-// A character as drawn by the kit's text path.
-void ZeichenAufzeichnen(const GezeichnetesZeichen& z);
+// The characters of one line of text as drawn by the kit's text path, left
+// to right, side by side, all in one mode.
+void ZeichenAufzeichnen(const GezeichnetesZeichen* zeile, size_t n);
 // The device rectangle (inclusive) was drawn over: its characters are gone.
 void ZeichenUeberdeckt(int x1, int y1, int x2, int y2);
 // The characters touching the device rectangle, relative to its top left:
