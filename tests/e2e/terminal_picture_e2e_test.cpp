@@ -180,14 +180,28 @@ TEST(TerminalPictureE2e, AResizeRendersAnewAndTooSmallATerminalShowsTheMessage) 
   EXPECT_TRUE(k.FelderStehen(kWerte, 100, 30));
 }
 
+// The SGR mouse report's place (1-based column;row) of a cell whose pixel
+// hits the field: x to x + 55, field y - 4 to y + 13 (y from the bottom).
+std::string MausStelle(const Feld& f, int spalten, int zeilen) {
+  const platform::BildLage lage = platform::BildLageBerechnen(spalten, zeilen, 640, 480);
+  for (int r = 0; r < zeilen; ++r)
+    for (int c = 0; c < spalten; ++c) {
+      const platform::PixelPlatz p = platform::PixelDerZelle(lage, c, r);
+      const int y = 479 - p.y;
+      if (p.x >= f.x && p.x <= f.x + 55 && y >= f.y - 4 && y <= f.y + 13)
+        return std::to_string(c + 1) + ";" + std::to_string(r + 1);
+    }
+  return "";
+}
+
 TEST(TerminalPictureE2e, TheMouseOverAFieldShowsItsChannelAndTheEditorItsStatusLine) {
   KalmoInTmux k(100, 30);
   ASSERT_TRUE(k.FelderStehen(kWerte, 100, 30));
   // The left button held over channel 0's field, as an SGR mouse report.
-  const Feld f0 = Felder(k.Dir(), kWerte).front();
-  ASSERT_EQ(0, f0.kanal);
-  const platform::ZellPlatz p = FeldZelle(f0, 100, 30);
-  const std::string stelle = std::to_string(p.spalte + 2) + ";" + std::to_string(p.zeile + 1);
+  const std::vector<Feld> felder = Felder(k.Dir(), kWerte);
+  ASSERT_EQ(0, felder[0].kanal);
+  const std::string stelle = MausStelle(felder[0], 100, 30);
+  ASSERT_FALSE(stelle.empty());
   k.T().Tasten({"-l", "\x1b[<0;" + stelle + "M"});
   EXPECT_TRUE(k.T().WartenAufText("  0,  0: 1LAA10CL001")) << k.T().Text();
   k.T().Tasten({"-l", "\x1b[<0;" + stelle + "m"});
@@ -196,6 +210,13 @@ TEST(TerminalPictureE2e, TheMouseOverAFieldShowsItsChannelAndTheEditorItsStatusL
   k.T().Tasten({"IC"});
   EXPECT_TRUE(k.T().WartenAufText(" 0:Bild=0 Typ=1 Kan.=    0")) << k.T().Text();
   EXPECT_TRUE(k.T().WartenAufText("Breit=  1 Hoch=  2")) << k.T().Text();
+  // The right button on the third field makes it the editor's entry.
+  ASSERT_EQ(15, felder[2].kanal);
+  const std::string dritte = MausStelle(felder[2], 100, 30);
+  ASSERT_FALSE(dritte.empty());
+  k.T().Tasten({"-l", "\x1b[<2;" + dritte + "M"});
+  EXPECT_TRUE(k.T().WartenAufText(" 2:Bild=0 Typ=1 Kan.=   15")) << k.T().Text();
+  k.T().Tasten({"-l", "\x1b[<2;" + dritte + "m"});
 
   // Alt+X ends the program from the picture; the terminal is as before.
   k.T().Tasten({"M-x"});
