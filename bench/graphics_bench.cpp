@@ -1,8 +1,9 @@
-// Speed of the picture side: decoding a 1024 x 768 picture of 256 colours,
+// Speed of the picture side: decoding a 1024 x 768 picture of each PCX kind,
 // and drawing every field of a picture.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -33,18 +34,24 @@ std::vector<uint8_t> BeispielBild(int w, int h) {
   return p;
 }
 
-void Verwerfen(void* k, int, const uint8_t* pixel) {
-  *static_cast<uint8_t*>(k) ^= pixel[0];
-}
-
-void BM_PcxDekodieren1024x768(benchmark::State& state) {
+// The picture in the kind the argument names: 8 bits, 4 planes or 1 bit.
+std::vector<uint8_t> BeispielDatei(int bits) {
   auto pixel = BeispielBild(1024, 768);
   std::vector<platform::Farbe> pal(256);
   for (int i = 0; i < 256; ++i) pal[i] = {uint8_t(i), uint8_t(i), uint8_t(i)};
-  auto datei = platform::PcxKodieren(pixel.data(), 1024, 768, pal.data(), true);
+  if (bits == 8) return platform::PcxKodieren(pixel.data(), 1024, 768, pal.data(), true);
+  for (auto& p : pixel) p &= bits == 4 ? 0x0F : 0x01;
+  if (bits == 4) return platform::PcxKodieren(pixel.data(), 1024, 768, pal.data(), false);
+  return platform::PcxKodieren1Bit(pixel.data(), 1024, 768);
+}
+
+void BM_PcxDekodieren1024x768(benchmark::State& state) {
+  const int bits = static_cast<int>(state.range(0));
+  auto datei = BeispielDatei(bits);
   // The same file for the side-by-side measurement with Pillow.
-  if (const char* pfad = std::getenv("KALMO_BENCH_PCX")) {
-    if (FILE* f = std::fopen(pfad, "wb")) {
+  if (const char* ordner = std::getenv("KALMO_BENCH_PCX_ORDNER")) {
+    const std::string pfad = std::string(ordner) + "/bild" + std::to_string(bits) + ".pcx";
+    if (FILE* f = std::fopen(pfad.c_str(), "wb")) {
       std::fwrite(datei.data(), 1, datei.size(), f);
       std::fclose(f);
     }
@@ -63,9 +70,8 @@ void BM_PcxDekodieren1024x768(benchmark::State& state) {
     benchmark::DoNotOptimize(bild.data());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 1024 * 768);
-  (void)Verwerfen;
 }
-BENCHMARK(BM_PcxDekodieren1024x768)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PcxDekodieren1024x768)->Arg(8)->Arg(4)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_Alle128FelderZeichnen(benchmark::State& state) {
   std::FILE* f = std::fopen("/tmp/kalmo_bench_vga.gtr", "w");

@@ -1,28 +1,31 @@
 #!/usr/bin/python3
-"""Pillow's PCX decoder on the file kalmo_bench writes, for the side-by-side figure.
+"""Pillow's PCX decoder on the files kalmo_bench writes, for the side-by-side figures.
 
-    KALMO_BENCH_PCX=/tmp/bild.pcx build/kalmo_bench --benchmark_filter=Pcx
-    bench/pillow_pcx_decode.py /tmp/bild.pcx
+    KALMO_BENCH_PCX_ORDNER=/tmp/pcx build/kalmo_bench --benchmark_filter=Pcx
+    bench/pillow_pcx_decode.py /tmp/pcx/bild8.pcx /tmp/pcx/bild4.pcx /tmp/pcx/bild1.pcx
+
+For every file: five rounds of decodes, each round's mean, and the median of
+the five (one line per file: "<file> median <ms> ms").
 """
+import io
+import statistics
 import sys
 import time
 
 from PIL import Image
 
-pfad = sys.argv[1]
-with open(pfad, 'rb') as f:
-    daten = f.read()
-import io
+RUNDEN = 5
+DEKODIERUNGEN = 40
 
-runden = 200
-beste = None
-start_alle = time.perf_counter()
-for _ in range(runden):
-    t = time.perf_counter()
-    im = Image.open(io.BytesIO(daten))
-    im.load()
-    d = time.perf_counter() - t
-    beste = d if beste is None or d < beste else beste
-mittel = (time.perf_counter() - start_alle) / runden
-print(f"Pillow {Image.__version__}: {im.size[0]}x{im.size[1]} {im.mode}: "
-      f"mean {mittel * 1000:.2f} ms, best {beste * 1000:.2f} ms per decode")
+for pfad in sys.argv[1:]:
+    with open(pfad, 'rb') as f:
+        daten = f.read()
+    mittel = []
+    for _ in range(RUNDEN):
+        start = time.perf_counter()
+        for _ in range(DEKODIERUNGEN):
+            im = Image.open(io.BytesIO(daten))
+            im.load()
+        mittel.append((time.perf_counter() - start) / DEKODIERUNGEN)
+    print(f"{pfad} median {statistics.median(mittel) * 1000:.3f} ms "
+          f"(Pillow {Image.__version__}, {im.size[0]}x{im.size[1]} {im.mode})")

@@ -2,8 +2,9 @@
 # Installs the Debian packages Kalmo needs for building and testing, only those missing.
 set -euo pipefail
 packages=(g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev
-          libncurses-dev libpng-dev zlib1g-dev libinih-dev
+          libncurses-dev libpng-dev zlib1g-dev libinih-dev libx11-dev
           libsqlite3-dev libcpp-httplib-dev libssl-dev libmosquitto-dev libchafa-dev console-data console-setup-linux python3-pil xvfb tmux
+          dpkg-dev
           "$@")
 missing=()
 for p in "${packages[@]}"; do

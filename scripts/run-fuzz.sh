@@ -24,8 +24,11 @@ for t in "${targets[@]}"; do
      -rss_limit_mb=1024 -timeout=10 -print_final_stats=1 -artifact_prefix="$artifacts" \
      "$work" "$corpus" 2>&1 |
      grep -E 'stat::number_of_executed_units|stat::new_units_added|stat::peak_rss_mb|ERROR|SUMMARY' || true)
-  # a crash leaves a file and a non-zero status in libFuzzer's own run
-  if ls build-fuzz/crash-* build-fuzz/leak-* build-fuzz/timeout-* build-fuzz/oom-* >/dev/null 2>&1; then
-    echo "$t: finding saved in build-fuzz/"; exit 1
+  # a finding leaves a file of its kind in build-fuzz/
+  shopt -s nullglob
+  findings=(build-fuzz/crash-* build-fuzz/leak-* build-fuzz/timeout-* build-fuzz/oom-*)
+  shopt -u nullglob
+  if ((${#findings[@]} > 0)); then
+    echo "$t: finding saved in ${findings[*]}"; exit 1
   fi
 done

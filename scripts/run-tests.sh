@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # The real peers of the tests: a terminal, a browser, a broker.
-./scripts/install-deps.sh tmux chromium mosquitto mosquitto-clients
+./scripts/install-deps.sh tmux chromium mosquitto mosquitto-clients lintian file openssl
 jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"

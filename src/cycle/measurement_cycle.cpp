@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "cycle/alarm_evaluation.h"
 #include "cycle/archive.h"
 #include "cycle/simulation.h"
 #include "cycle/status_evaluation.h"
@@ -108,6 +109,7 @@ int Kalmo(uint16_t bild, uint16_t modus) {
   if (modus & ERFASSEN) Erfassen();
   ASB();
   if (modus & ERFASSEN) {
+    AlarmeAuswerten();
     MomentaufnahmeVerteilen(bild);
     ThreadNotizenSchreiben();
   }

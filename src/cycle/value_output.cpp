@@ -63,53 +63,30 @@ void MesswertZeichnen(int x, int y, const char* puffer, int laenge) {
   Zeichnen(x, y, puffer);
 }
 
-// A measured value in the channel's own format.
-void WertFuerMesswerte(int x, int y, const char* format, double wert) {
-  // The format comes from the channel list: only a checked one is run.
-  if (!AusgabeFormatSicher(format)) format = STANDARD_AUSGABE;
-  char puffer[GTEXT_LAENGE];
-  int n = std::snprintf(puffer, sizeof puffer, format, wert);
-  MesswertZeichnen(x, y, puffer, n < 0 ? 0 : n);
-}
-
-// The colour of a measured value by its band; the last band that applies wins.
+// The colour of a measured value by its band, with the log lines of -f.
 int MesswertFarbe(int j, int k, const KooSatz& koo) {
   const uint16_t s = Werte[k]->Status;
   const int typ = Kuerzel[k]->Typ;
-  const bool log = Flag & FLAG_F;
   if ((s & UEBEROPG) && (s & UNTERUPG))
     printz(kModul, __LINE__, "FEHLER: Farbe 'OPG+UPG' ??? bei Kanal= %d Type= %d Status= %04x\n", k,
            typ, s);
   if ((s & UEBEROIG) && (s & UNTERUIG))
     printz(kModul, __LINE__, "FEHLER: Farbe 'OIG+UIG' ??? bei Kanal= %d Type= %d Status= $%04x\n",
            k, typ, s);
-  if (s & GUT) return koo.Farbe[j];
-  int farbe = koo.Farbe[j];
-  if (s & UEBEROPG) {
-    farbe = koo.FarbeOPG[j];
-    if (log)
-      printz(kModul, __LINE__, "FarbeOPG[%d]=%d Kanal= %d Type= %d Status= %04x\n", j, farbe, k,
-             typ, s);
-  }
-  if (s & UEBEROIG) {
-    farbe = koo.FarbeOIG[j];
-    if (log)
-      printz(kModul, __LINE__, "FarbeOIG[%d]=%d Kanal= %d Type= %d Status= $%04x\n", j, farbe, k,
-             typ, s);
-  }
-  if (s & UNTERUPG) {
-    farbe = koo.FarbeUPG[j];
-    if (log)
-      printz(kModul, __LINE__, "FarbeUPG[%d]=%d Kanal= %d Type= %d Status= $%04x\n", j, farbe, k,
-             typ, s);
-  }
-  if (s & UNTERUIG) {
-    farbe = koo.FarbeUIG[j];
-    if (log)
-      printz(kModul, __LINE__, "FarbeUIG[%d]=%d Kanal= %d Type= %d Status= $%04x\n", j, farbe, k,
-             typ, s);
-  }
-  return farbe;
+  if ((s & GUT) || !(Flag & FLAG_F)) return BandFarbe(s, koo, j);
+  if (s & UEBEROPG)
+    printz(kModul, __LINE__, "FarbeOPG[%d]=%d Kanal= %d Type= %d Status= %04x\n", j,
+           koo.FarbeOPG[j], k, typ, s);
+  if (s & UEBEROIG)
+    printz(kModul, __LINE__, "FarbeOIG[%d]=%d Kanal= %d Type= %d Status= $%04x\n", j,
+           koo.FarbeOIG[j], k, typ, s);
+  if (s & UNTERUPG)
+    printz(kModul, __LINE__, "FarbeUPG[%d]=%d Kanal= %d Type= %d Status= $%04x\n", j,
+           koo.FarbeUPG[j], k, typ, s);
+  if (s & UNTERUIG)
+    printz(kModul, __LINE__, "FarbeUIG[%d]=%d Kanal= %d Type= %d Status= $%04x\n", j,
+           koo.FarbeUIG[j], k, typ, s);
+  return BandFarbe(s, koo, j);
 }
 
 int MeldungFarbe(int j, int k, const KooSatz& koo) {
@@ -181,6 +158,58 @@ int ZeichenHoehe(int bild, int eintrag) {
   return h >= 1 && h <= 10 ? 8 * h : 0;
 }
 
+int BandFarbe(uint16_t status, const KooSatz& koo, int eintrag) {
+  if (status & GUT) return koo.Farbe[eintrag];
+  int farbe = koo.Farbe[eintrag];
+  if (status & UEBEROPG) farbe = koo.FarbeOPG[eintrag];
+  if (status & UEBEROIG) farbe = koo.FarbeOIG[eintrag];
+  if (status & UNTERUPG) farbe = koo.FarbeUPG[eintrag];
+  if (status & UNTERUIG) farbe = koo.FarbeUIG[eintrag];
+  return farbe;
+}
+
+int MesswertText(int kanal, const KuerzelSatz& kz, double wert, uint16_t status, bool kanaele,
+                 bool einheit, char* puffer, bool* begrenzt) {
+  const unsigned k = static_cast<unsigned>(kanal);
+  *begrenzt = false;
+  int n;
+  switch (kz.Typ) {
+    case TYP_MESSWERT:
+    case TYP_SKALIERT:
+      if (einheit && kanaele) {
+        n = std::snprintf(puffer, GTEXT_LAENGE, "%u: %6.2f %s", k, wert, kz.Einheit);
+      } else if (kanaele) {
+        *begrenzt = true;
+        n = std::snprintf(puffer, GTEXT_LAENGE, "%u: %6.2f", k, wert);
+      } else if (einheit) {
+        n = std::snprintf(puffer, GTEXT_LAENGE, "%6.2f %s", wert, kz.Einheit);
+      } else {
+        // The format comes from the channel list: only a checked one is run.
+        const char* format = AusgabeFormatSicher(kz.Ausgabe) ? kz.Ausgabe : STANDARD_AUSGABE;
+        *begrenzt = true;
+        n = std::snprintf(puffer, GTEXT_LAENGE, format, wert);
+      }
+      break;
+    case TYP_MELDUNG: {
+      const char* t = (status & MELDUNGEIN) ? kz.EinText : kz.AusText;
+      if (kanaele) {
+        n = std::snprintf(puffer, GTEXT_LAENGE, "%u: %s", k, t);
+      } else {
+        n = std::snprintf(puffer, GTEXT_LAENGE, "%s", t);
+      }
+      break;
+    }
+    default:
+      n = std::snprintf(puffer, GTEXT_LAENGE, "n.c.");
+      break;
+  }
+  if (n < 0) {
+    puffer[0] = '\0';
+    n = 0;
+  }
+  return n;
+}
+
 void AusgabeMesswertKanal(int bild, int kanal, int eintrag) {
   if (kanal >= MAX_KANAELE || kanal < 0) {
     printz(kModul, __LINE__,
@@ -194,34 +223,14 @@ void AusgabeMesswertKanal(int bild, int kanal, int eintrag) {
   if (koo.Status[eintrag] == 0) return;
   const int x = koo.x[eintrag], y = koo.y[eintrag];
   const KuerzelSatz& kz = *Kuerzel[kanal];
-  const double wert = Werte[kanal]->Wert;
-  const bool kanaele = Marke(MARKE_KANAELE), einheit = Marke(MARKE_EINHEIT);
-  const unsigned k = static_cast<unsigned>(kanal);
-  switch (kz.Typ) {
-    case TYP_MESSWERT:
-    case TYP_SKALIERT:
-      if (einheit && kanaele) {
-        gprintf(x, y, "%u: %6.2f %s", k, wert, kz.Einheit);
-      } else if (kanaele) {
-        gprintfFuerMesswerte(x, y, "%u: %6.2f", k, wert);
-      } else if (einheit) {
-        gprintf(x, y, "%6.2f %s", wert, kz.Einheit);
-      } else {
-        WertFuerMesswerte(x, y, kz.Ausgabe, wert);
-      }
-      break;
-    case TYP_MELDUNG: {
-      const char* t = (Werte[kanal]->Status & MELDUNGEIN) ? kz.EinText : kz.AusText;
-      if (kanaele) {
-        gprintf(x, y, "%u: %s", k, t);
-      } else {
-        gprintf(x, y, "%s", t);
-      }
-      break;
-    }
-    default:
-      gprintf(x, y, "n.c.");
-      break;
+  char puffer[GTEXT_LAENGE];
+  bool begrenzt = false;
+  const int n = MesswertText(kanal, kz, Werte[kanal]->Wert, Werte[kanal]->Status,
+                             Marke(MARKE_KANAELE), Marke(MARKE_EINHEIT), puffer, &begrenzt);
+  if (begrenzt) {
+    MesswertZeichnen(x, y, puffer, n);
+  } else {
+    Zeichnen(x, y, puffer);
   }
   int d = 0;
   if (Marke(MARKE_NAME)) {
@@ -235,6 +244,8 @@ void AusgabeMesswertKanal(int bild, int kanal, int eintrag) {
 }
 
 void AusgabeMesswerte(int bild) {
+  // The pointer leaves the picture once for all the texts of the pass.
+  ZeigerAusserSicht zeiger_weg;
   if (Marke(MARKE_ZEIT)) ZeitIGAusgabe();
   int gezeichnet = 0;
   // Only the pictures of the table have fields (500 and the help pictures have none).
@@ -274,6 +285,7 @@ void AusgabeMesswerte(int bild) {
 }
 
 void AusgabeMesswerteOhneFarben(int bild) {
+  ZeigerAusserSicht zeiger_weg;
   if (BildMitKoordinaten(bild)) {
     const KooSatz& koo = *Koo[bild];
     for (int j = 0; j < MAX_YX_KOO; ++j) {

@@ -12,6 +12,7 @@
 #include "platform/os/dos_path.h"
 #include "platform/os/file_system.h"
 #include "platform/os/log_sink.h"
+#include "platform/os/standard_error.h"
 
 namespace kalmo {
 namespace {
@@ -101,6 +102,8 @@ void OpenCloseFehlerFile() {
     FehlerFile = platform::DateiOeffnen(fehler_file, "w");
     if (!FehlerFile) {
       platform::KonsolePrintf("ACHTUNG !!\n\nFehler- File konnte nicht geöffnet werden.\n");
+      platform::FehlerzeileSchreiben(std::string("Fehler- File konnte nicht geöffnet werden >") +
+                                     fehler_file + "<");
       std::exit(1);
     }
     // The platform's notices become event lines of this file.

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "logging/error_file.h"
+#include "logging/fatal_exit_line.h"
 #include "logging/message_protocol.h"
 #include "logging/thread_notes.h"
 #include "model/tables.h"
@@ -95,6 +96,9 @@ void ppexit(const char* modul, int zeile, int art, const char* text) {
     default:
       break;
   }
+  // The same message as one line on standard error, for a shell or a
+  // service manager.
+  FatalZeileMelden(modul, zeile, art, t);
 
   // Devices such as the recorder's port: their threads stop and their
   // devices close before the program ends.

@@ -2,9 +2,9 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <deque>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "logging/error_file.h"
 
@@ -21,7 +21,7 @@ struct Notiz {
 };
 
 std::mutex sperre;
-std::deque<Notiz> notizen;
+std::vector<Notiz> notizen;
 unsigned long verworfen = 0;
 
 }  // namespace
@@ -40,11 +40,13 @@ void ThreadNotiz(const char* modul, int zeile, const char* format, ...) {
   notizen.push_back({modul, zeile, text});
 }
 
+// Runs every cycle: with nothing noted it allocates nothing.
 void ThreadNotizenSchreiben() {
-  std::deque<Notiz> zu_schreiben;
+  std::vector<Notiz> zu_schreiben;
   unsigned long weg = 0;
   {
     std::lock_guard<std::mutex> l(sperre);
+    if (notizen.empty() && verworfen == 0) return;
     zu_schreiben.swap(notizen);
     weg = verworfen;
     verworfen = 0;

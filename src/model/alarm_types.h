@@ -28,15 +28,19 @@ struct AlarmUebergang {
   AlarmPrioritaet prioritaet;
   AlarmZustand zustand;  // the state after the transition
   float wert;            // the channel's value at the transition
+  uint32_t eintrag = 0;  // the list entry it belongs to (AlarmEintrag::nummer)
 };
 
 struct AlarmEintrag {
   uint8_t kanal;
   AlarmPrioritaet prioritaet;
   AlarmZustand zustand;
-  bool flattert;   // came and went too often: shown once as chattering
-  int64_t kam_ms;  // when it came (last time)
-  float wert;      // value at the last transition
+  bool flattert;        // came and went too often: shown once as chattering
+  int64_t kam_ms;       // when it came (last time)
+  float wert;           // value at the last transition
+  uint32_t nummer = 0;  // names the entry for its whole life, counted from 1
+  uint16_t anzahl = 1;  // how often it came (more than once only while chattering)
+  bool unten = false;   // came below the lower limit (a measured value)
 };
 
 using AlarmListe = std::vector<AlarmEintrag>;  // newest first

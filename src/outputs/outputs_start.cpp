@@ -6,6 +6,9 @@
 #include "logging/thread_notes.h"
 #include "model/snapshot.h"
 #include "outputs/common/ini_settings.h"
+#include "outputs/historian/historian_start.h"
+#include "outputs/mqtt/mqtt_start.h"
+#include "outputs/web/web_view.h"
 
 namespace kalmo {
 namespace {
@@ -15,6 +18,9 @@ constexpr auto kEndeFrist = std::chrono::milliseconds(3000);
 
 void AusgabenStarten() {
   KalmoIniNeuLesen();
+  HistorieStarten();
+  WebAnsichtStarten();
+  MqttAusgabeStarten();
 }
 
 void AusgabenEndeAnmelden() {

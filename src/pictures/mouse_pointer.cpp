@@ -33,6 +33,8 @@ constexpr uint16_t kCursorMaske[16] = {0x0000, 0x2000, 0x3000, 0x3800, 0x3C00, 0
 // Which pointer the current picture phase has installed.
 enum class Zeiger { Keiner, Treiber, Eigener };
 Zeiger zeiger = Zeiger::Keiner;
+// Open drawing passes (ZeigerAusserSicht): the pointer stays off meanwhile.
+int zeiger_ruhe = 0;
 
 bool MausInBenutzung() {
   return (Test & TEST_MAUS) != 0;
@@ -103,7 +105,7 @@ void installieremaus_ext() {
 }
 
 void zeigemaus_ext() {
-  if (!MausInBenutzung() || zeiger == Zeiger::Keiner) return;
+  if (!MausInBenutzung() || zeiger == Zeiger::Keiner || zeiger_ruhe > 0) return;
   if (zeiger == Zeiger::Treiber) {
     zeigemaus();
     return;
@@ -117,7 +119,7 @@ void zeigemaus_ext() {
 }
 
 void versteckemaus_ext() {
-  if (!MausInBenutzung() || zeiger == Zeiger::Keiner) return;
+  if (!MausInBenutzung() || zeiger == Zeiger::Keiner || zeiger_ruhe > 0) return;
   if (zeiger == Zeiger::Treiber) {
     versteckemaus();
     return;
@@ -128,6 +130,15 @@ void versteckemaus_ext() {
   MausZeigerEntfernen();
   maus_sichtbar = 0;
   rsds(3);
+}
+
+ZeigerAusserSicht::ZeigerAusserSicht() {
+  versteckemaus_ext();
+  ++zeiger_ruhe;
+}
+
+ZeigerAusserSicht::~ZeigerAusserSicht() {
+  if (--zeiger_ruhe == 0) zeigemaus_ext();
 }
 
 void MausZeigerAbmelden() {

@@ -41,6 +41,16 @@ void installieremaus_ext();
 // or before the pointer was installed in this picture phase.
 void zeigemaus_ext();
 void versteckemaus_ext();
+// A drawing pass: the pointer leaves the screen once for all the texts drawn
+// while the object lives, instead of around each of them, and comes back at
+// its end. Passes may nest; show and hide do nothing inside one.
+class ZeigerAusserSicht {
+ public:
+  ZeigerAusserSicht();
+  ~ZeigerAusserSicht();
+  ZeigerAusserSicht(const ZeigerAusserSicht&) = delete;
+  ZeigerAusserSicht& operator=(const ZeigerAusserSicht&) = delete;
+};
 // The end of a picture phase: the pointer is no longer installed and no
 // movement reaches the handler.
 void MausZeigerAbmelden();

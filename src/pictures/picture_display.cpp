@@ -24,6 +24,8 @@ const char* const HilfsBilder[ANZAHL_HILFSBILDER] = {
 
 namespace {
 
+uint32_t aufgeschaltet = 0;
+
 bool ZeichensatzDateiBenutzen() {
   return (Flag & (FLAG_ZEICHEN | FLAG_FONT_NICHT_8X8)) != 0;
 }
@@ -70,10 +72,15 @@ void BildStart() {
   GafikAn = 1;
 }
 
+uint32_t BilderAufgeschaltet() {
+  return aufgeschaltet;
+}
+
 int BildAufschalten(uint16_t n) {
   if ((Test & TEST_T8_2) || n == ABLAUF_BILD) return 1;
   if (n > ABLAUF_BILD) return SonderBildAufschalten(n);
 
+  ++aufgeschaltet;
   GrafikEinrichten();
 
   if (ZeichensatzDateiBenutzen()) {

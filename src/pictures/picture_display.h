@@ -15,6 +15,9 @@ void BildStart();
 // 1 when the picture is shown (or nothing had to be shown), else 0.
 int BildAufschalten(uint16_t n);
 int SonderBildAufschalten(uint16_t n);
+// Counts the calls of BildAufschalten that drew a picture: what is drawn over
+// a picture knows by it when the picture under it was drawn anew.
+uint32_t BilderAufgeschaltet();
 void BildEnde();
 // Registers the fatal exit's first step: an open picture phase ends.
 void GrafikEndeAnmelden();

@@ -10,17 +10,20 @@
 #include "model/options.h"
 #include "model/settings.h"
 #include "model/tables.h"
+#include "pictures/alarm_banner.h"
 #include "pictures/mouse_pointer.h"
 #include "pictures/picture_choice.h"
 #include "pictures/picture_display.h"
 #include "pictures/picture_overlay.h"
 #include "pictures/sequence_control.h"
 #include "platform/display/event.h"
+#include "platform/display/input_events.h"
 #include "platform/graphics/graphics_kit.h"
 #include "platform/menu/menu_toolkit.h"
 #include "platform/menu/text_video.h"
 #include "platform/menu/toolkit_input.h"
 #include "platform/os/clock.h"
+#include "platform/os/signals.h"
 
 namespace kalmo {
 namespace {
@@ -34,12 +37,24 @@ constexpr uint32_t kHilfsbildPauseMs = 1000;
 // MsmGetPosition's button state with both buttons held.
 constexpr int kBeideKnoepfe = 3;
 
+// The pause between two cycles ends at once for a key, a button pressed or
+// an end request: the next pass answers them without waiting out the cycle.
+bool PauseBeenden() {
+  return platform::TasteOderKnopfWartet() || platform::EndeAngefordert();
+}
+
 bool IstBild(uint16_t n) {
   return n < MAX_FILES;
 }
 
 bool IstTaste(const EVENT& e, uint16_t taste) {
   return e.wArt == EVT_TASTE && e.wTaste == taste;
+}
+
+// The pass's event asks for what comes after the pause: the end of the
+// phase or the editor. Such a pass goes on without the pause.
+bool NachDerPauseGefragt(const EVENT& e) {
+  return IstTaste(e, T_ESC) || IstTaste(e, T_EINFG) || e.wArt == EVT_BEIDE_GEDRUECKT;
 }
 
 void UmschaltZeile(uint16_t n) {
@@ -245,7 +260,9 @@ void BilderSteuern(uint16_t n) {
     }
 
     // The pause between two cycles starts once every value has been drawn.
-    if ((Flag & FLAG_ALLE_GEZEICHNET) && !(Test & TEST_T1)) platform::delay(kalmo_delay);
+    if ((Flag & FLAG_ALLE_GEZEICHNET) && !(Test & TEST_T1) && !NachDerPauseGefragt(e)) {
+      platform::WartenBis(kalmo_delay, PauseBeenden);
+    }
 
     if (Test & TEST_ABLAUF) {
       int p = AblaufSteuerung();
@@ -268,6 +285,7 @@ void BilderSteuern(uint16_t n) {
       r = Kalmo(n, ansicht ? ERFASSEN : ERFASSEN | AUSGEBEN);
       if (r != 0) break;
       if (ansicht) ansicht->NachZyklus();
+      if (!ansicht) AlarmBannerNachZyklus(n);
     }
 
     // The coordinate editor: by Einfg, and by both buttons while the mouse is used.

@@ -20,6 +20,7 @@ const char* const HilfsText[] = {
     "<F2>        Zustandsprotokoll speichern",
     "<F4>        Maus aus !",
     "<F5>        Maus ein !",
+    "<F6>        Trend des Wertes unter der Maus",
     "",
     "-Im Editmodus",
     "",

@@ -16,10 +16,12 @@
 #include "platform/os/dos_path.h"
 #include "platform/os/memory.h"
 #include "platform/os/signals.h"
+#include "startup/alarm_start.h"
 #include "startup/command_line.h"
 #include "startup/exit_steps.h"
 #include "startup/key_assignment.h"
 #include "startup/main_menu.h"
+#include "startup/program_options.h"
 #include "startup/table_allocation.h"
 
 namespace kalmo {
@@ -40,6 +42,8 @@ void FreispeicherZeile(const char* format) {
 }  // namespace
 
 void KalmoMain(int argc, char** argv) {
+  // --help and --version answer before anything is created or opened.
+  ProgrammFragenBeantworten(argc, argv);
   EndeSchritteAnmelden();
   platform::SignaleEinrichten();
   platform::SetzeEndeHandler(SignalEnde);
@@ -101,6 +105,7 @@ void KalmoMain(int argc, char** argv) {
   KooListeLesen();
   BilderListeLesen();
   AusgabenStarten();
+  AlarmeStarten();
 
   // 22, 23: the menu bar and the main screen, the toolkit's saved settings.
   HauptmenueEinrichten(argc > 0 ? argv[0] : "kalmo");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -74,6 +75,10 @@ int Meldekanaele(const std::string& liste) {
 TEST(SoakE2e, TwentyThousandShortCyclesKeepMemoryAndRecords) {
   TempVerzeichnis dir;
   DemoAnlageAnlegen(dir, 0);
+  // The core's memory: the historian's bounded buffers (queue, cache, open
+  // window) fill during the first thousands of cycles; its own run checks
+  // that they stay bounded.
+  dir.Schreiben("Kalmo.ini", "[Historie]\naus = ja\n");
   const int meldekanaele = Meldekanaele(dir.Lesen("DefKKS.kal"));
   ASSERT_GT(meldekanaele, 0);
   dir.Schreiben("skript.txt",
@@ -82,7 +87,13 @@ TEST(SoakE2e, TwentyThousandShortCyclesKeepMemoryAndRecords) {
                 "key Alt+a\nkey Alt+a\nkey p\n"  // the message protocol
                 "key 1\nwait 600000\n");         // the first picture
   // -t6: a cycle time of 0 ms is always exceeded; the run goes on.
-  LaufendesKalmo k(dir.Pfad(), {"-t6"}, {{"KALMO_SCRIPT", dir.Datei("skript.txt")}});
+  // Under AddressSanitizer freed memory is held back in a quarantine that
+  // would grow the resident size by every cycle's snapshot; a small one keeps
+  // the figure about the program. Without the sanitizer the setting is unread.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string asan_optionen = std::string(asan ? asan : "") + ":quarantine_size_mb=1";
+  LaufendesKalmo k(dir.Pfad(), {"-t6"},
+                   {{"KALMO_SCRIPT", dir.Datei("skript.txt")}, {"ASAN_OPTIONS", asan_optionen}});
   ZeilenZaehler zeitzeilen(dir.Datei("Archiv.kal"), '.');
 
   ASSERT_TRUE(k.WartenBis([&] { return zeitzeilen.Anzahl() >= 100; }, 60));

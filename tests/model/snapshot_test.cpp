@@ -29,10 +29,11 @@ class Momentaufnahmen : public testhilfe::ImTempVerzeichnis {
     AusgabenBeenden(std::chrono::milliseconds(0));
     ImTempVerzeichnis::TearDown();
   }
+  // Members, so that they outlive the end of the outputs in TearDown.
+  Sammler a, b;
 };
 
 TEST_F(Momentaufnahmen, EveryOutputGetsTheSameImmutableStateOfTheCycle) {
-  Sammler a, b;
   AusgabeAnmelden(&a);
   AusgabeAnmelden(&b);
   Werte[0]->Wert = 1.5f;
@@ -57,7 +58,6 @@ TEST_F(Momentaufnahmen, EveryOutputGetsTheSameImmutableStateOfTheCycle) {
 }
 
 TEST_F(Momentaufnahmen, TheEndEndsEveryOutputOnceAndForgetsThem) {
-  Sammler a;
   AusgabeAnmelden(&a);
   EXPECT_TRUE(AusgabenAngemeldet());
   AusgabenBeenden(std::chrono::milliseconds(10));
@@ -68,7 +68,6 @@ TEST_F(Momentaufnahmen, TheEndEndsEveryOutputOnceAndForgetsThem) {
 }
 
 TEST_F(Momentaufnahmen, AnAlarmTransitionTravelsInTheNextSnapshotOnlyAndTheListStays) {
-  Sammler a;
   AusgabeAnmelden(&a);
   auto liste = std::make_shared<const AlarmListe>(
       AlarmListe{{5, AlarmPrioritaet::Hoch, AlarmZustand::Unquittiert, false, 1000, 42.0f}});
@@ -93,7 +92,6 @@ TEST_F(Momentaufnahmen, TransitionsOfCyclesWithoutOutputsAreNotKeptForLater) {
   AlarmUebergangMelden(
       {1, 2, AlarmEreignis::Kam, AlarmPrioritaet::Hoch, AlarmZustand::Unquittiert, 0.0f});
   MomentaufnahmeVerteilen(1);
-  Sammler a;
   AusgabeAnmelden(&a);
   MomentaufnahmeVerteilen(1);
   ASSERT_EQ(a.erhalten.size(), 1u);

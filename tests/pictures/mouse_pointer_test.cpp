@@ -195,6 +195,35 @@ TEST_P(MausZeiger, TextUnderThePointerLandsAsWithoutPointer) {
   }
 }
 
+// A drawing pass takes the pointer off once: the texts of the pass land
+// with the pointer away, and at the pass's end the arrow is back over them.
+TEST_P(MausZeiger, DrawingPassTakesThePointerOffOnceAndPutsItBack) {
+  setzezeichenparameter(1, 2);
+  setzezeichendarstellung(1, 0);
+  const auto muster = Schirm();
+  gprintf(20, 20, "12.5");
+  gprintf(20, 30, "7.0");
+  const auto nur_text = Schirm();
+  MusterMalen(0);
+
+  installieremaus_ext();
+  zeigemaus_ext();
+  platform::MeldeMausPosition(22, 22);
+  {
+    ZeigerAusserSicht pass;
+    EXPECT_EQ(muster, Schirm());
+    gprintf(20, 20, "12.5");
+    {
+      ZeigerAusserSicht innen;
+      gprintf(20, 30, "7.0");
+    }
+    EXPECT_EQ(nur_text, Schirm());  // neither text nor the inner pass showed it
+  }
+  PfeilDort(nur_text, 22, 22, GetParam().voll);
+  versteckemaus_ext();
+  EXPECT_EQ(nur_text, Schirm());
+}
+
 INSTANTIATE_TEST_SUITE_P(Klassen, MausZeiger,
                          ::testing::Values(Treiber{"vierEbenen", 16, 6, 15},
                                            Treiber{"einByteJePixel", 256, 8, 255}),

@@ -47,5 +47,41 @@ TEST_F(TaktAnlage, CyclesPerSecondFollowTheCyclePauseAlone) {
   }
 }
 
+// A key or a button pressed ends the pause at once; a movement does not. The
+// pass that reads Escape goes on without a pause; a pass that reads another
+// key or a button pauses as any. The clock moves only by the waits, so its
+// reading is the time the phase took.
+TEST_F(TaktAnlage, AKeyOrAButtonEndsTheCyclePause) {
+  struct Fall {
+    const char* skript;
+    uint64_t ende_ms;  // when the phase ended
+    uint32_t zyklen;
+  };
+  const Fall faelle[] = {
+      // The first pause ends at the Escape; its pass ends the phase.
+      {"wait 500\nkey Esc\n", 500, 3},
+      // A picture key ends a pause and switches, the next pause ends at the
+      // Escape.
+      {"wait 300\nkey a\nwait 300\nkey Esc\n", 600, 5},
+      {"wait 300\npress left\nwait 300\nkey Esc\n", 600, 4},
+      // The movement waits for the pause to end; the Escape after it in turn.
+      {"wait 300\nmouse 10 10\nkey Esc\n", 60020, 4},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.skript);
+    TearDown();
+    SetUp();
+    Starten({"TREIBER=KLEIN.GTR"});
+    kalmo_delay = 60000;
+    menue_delay = 0;
+    uhr_.ms = 0;
+    Skript(f.skript);
+    BilderSteuern(0);
+    EXPECT_NEAR(static_cast<double>(uhr_.ms), static_cast<double>(f.ende_ms),
+                2 * platform::ABFRAGE_WARTEZEIT_MS);
+    EXPECT_EQ(Kuerzel[0]->Zyklen, f.zyklen);
+  }
+}
+
 }  // namespace
 }  // namespace kalmo::testhilfe

@@ -56,27 +56,27 @@ std::vector<Farbe> Palette() {
   return p;
 }
 
-TEST(PcxCodec, RoundTripsBothWrittenKinds) {
+TEST(PcxCodec, RoundTripsEveryKind) {
+  // Widths around the groups of eight pixels the planes are expanded in.
   struct Fall {
-    int breite, hoehe, farben;
-    bool acht_bit;
-  } faelle[] = {{1, 1, 2, true},
-                {13, 5, 256, true},
-                {64, 3, 256, true},
-                {9, 4, 16, false},
-                {17, 2, 16, false}};
+    int breite, hoehe, bits;
+  } faelle[] = {{1, 1, 8}, {13, 5, 8}, {64, 3, 8}, {9, 4, 4},  {17, 2, 4}, {70, 3, 4},
+                {1, 2, 1}, {8, 2, 1},  {15, 3, 1}, {71, 4, 1}, {640, 2, 4}};
   auto pal = Palette();
   for (const auto& f : faelle) {
-    auto pixel = Muster(f.breite, f.hoehe, f.farben);
-    auto datei = platform::PcxKodieren(pixel.data(), f.breite, f.hoehe, pal.data(), f.acht_bit);
+    auto pixel = Muster(f.breite, f.hoehe, 1 << f.bits);
+    auto datei = f.bits == 1 ? platform::PcxKodieren1Bit(pixel.data(), f.breite, f.hoehe)
+                             : platform::PcxKodieren(pixel.data(), f.breite, f.hoehe, pal.data(),
+                                                     f.bits == 8);
     Bild b;
     PcxBild info;
     ASSERT_EQ(0, Dekodieren(datei, &b, &info)) << f.breite;
     EXPECT_EQ(f.breite, b.breite);
     EXPECT_EQ(f.hoehe, b.hoehe);
-    EXPECT_EQ(pixel, b.pixel) << f.breite << "x" << f.hoehe;
-    int n = f.acht_bit ? 256 : 16;
+    EXPECT_EQ(pixel, b.pixel) << f.breite << "x" << f.hoehe << " bits " << f.bits;
+    const int n = 1 << f.bits;
     ASSERT_EQ(n, info.palette_eintraege);
+    if (f.bits == 1) continue;  // black and white, not the palette given
     for (int i = 0; i < n; ++i) EXPECT_EQ(pal[i].g, info.palette[i].g);
   }
 }

@@ -1,6 +1,8 @@
 // The SDL presenter under SDL's offscreen video driver: what the window
 // shows, read back, against the screens in memory.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -11,6 +13,7 @@
 #include "platform/graphics/graphics_screen.h"
 #include "platform/menu/text_video.h"
 #include "platform/menu/toolkit_input.h"
+#include "platform/os/signals.h"
 
 namespace kalmo::platform {
 namespace {
@@ -110,6 +113,106 @@ TEST_F(SdlPresenterTest, WindowShowsTheGraphicsScreenEnlargedByAWholeFactor) {
   int f = std::min(glas.breite / 320, glas.hoehe / 200);
   EXPECT_GE(f, 2);  // the 640x400 window holds it twice
   g.Einrichten(640, 480);
+}
+
+// Pixels of the glass that differ from the screen drawn in memory, enlarged
+// by the whole factor and centred; the margin must be black.
+long GlasAbweichungen(Presenter* p, const RgbBild& erwartet) {
+  RgbBild glas;
+  if (!p->GlasLesen(&glas)) return -1;
+  const int f = std::min(glas.breite / erwartet.breite, glas.hoehe / erwartet.hoehe);
+  if (f < 1) return -1;
+  const int ox = (glas.breite - erwartet.breite * f) / 2;
+  const int oy = (glas.hoehe - erwartet.hoehe * f) / 2;
+  long n = 0;
+  for (int y = 0; y < glas.hoehe; ++y)
+    for (int x = 0; x < glas.breite; ++x) {
+      const int sx = x - ox, sy = y - oy;
+      const bool innen = sx >= 0 && sy >= 0 && sx < erwartet.breite * f && sy < erwartet.hoehe * f;
+      if (glas.At(x, y) != (innen ? erwartet.At(sx / f, sy / f) : 0u)) ++n;
+    }
+  return n;
+}
+
+// Only the changed rectangles go to the glass: after each of a row of small
+// changes the whole window is what a full drawing would show.
+TEST_F(SdlPresenterTest, ChangedRectanglesLeaveTheGlassAsAFullDrawing) {
+  GrafikBildschirm& g = GrafikSchirm();
+  g.Einrichten(320, 200);
+  SetzeGrafikModus(true);
+  p_->Abfragen(0);
+  unsigned z = 7;
+  for (int runde = 0; runde < 12; ++runde) {
+    SCOPED_TRACE(runde);
+    // A few blocks of pixels anywhere, the edges of the screen included.
+    for (int k = 0; k < 3; ++k) {
+      z = z * 1103515245u + 12345u;
+      const int x0 = static_cast<int>(z >> 8) % 320, y0 = static_cast<int>(z >> 20) % 200;
+      for (int y = y0; y < std::min(200, y0 + 9); ++y)
+        for (int x = x0; x < std::min(320, x0 + 23); ++x)
+          g.At(x, y) = static_cast<uint8_t>(runde + k + 1);
+    }
+    g.geaendert = true;
+    p_->Abfragen(0);
+    RgbBild erwartet;
+    GrafikSchirmMalen(g, &erwartet);
+    EXPECT_EQ(0, GlasAbweichungen(p_.get(), erwartet));
+  }
+  // Back in text mode: cells and the cursor, one change at a time.
+  g.Einrichten(640, 480);
+  SetzeGrafikModus(false);
+  WinCursor(1);
+  VioSpza(' ', 0x07);
+  for (int runde = 0; runde < 6; ++runde) {
+    SCOPED_TRACE(runde);
+    VioSwza(runde * 11, runde * 3, 5, 2, 'A' + runde, static_cast<uint8_t>(0x10 + runde));
+    VioSetCursorPos(runde * 9, 24 - runde);
+    p_->Abfragen(0);
+    RgbBild erwartet;
+    TextSchirmMalen(TextSchirm(), TextZeiger{}, &erwartet);
+    // The cursor's lines in the foreground colour of its cell.
+    const TextBildschirm& t = TextSchirm();
+    const uint32_t farbe = VgaFarbe(t.zellen[t.cursor_zeile][t.cursor_spalte].attribut & 15);
+    for (int y = t.cursor_erste * 16 / 14; y <= t.cursor_letzte * 16 / 14 + 1; ++y)
+      for (int x = 0; x < 8; ++x)
+        erwartet
+            .pixel[static_cast<size_t>(t.cursor_zeile * 16 + y) * 640 + t.cursor_spalte * 8 + x] =
+            farbe;
+    EXPECT_EQ(0, GlasAbweichungen(p_.get(), erwartet));
+  }
+  WinCursor(0);
+}
+
+// Ctrl+C in the window is an end request, as SIGINT is; Ctrl with another
+// letter stays a key. Run in a child, since the request holds for the rest
+// of a process.
+TEST(SdlPresenterEnde, CtrlCRequestsTheEndAndCtrlDIsAKey) {
+  EXPECT_EXIT(
+      {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+        std::unique_ptr<Presenter> p = SdlPresenter();
+        std::string fehler;
+        if (!p->Starten(&fehler)) _exit(3);
+        EingabeZuruecksetzen();
+        auto druecken = [](SDL_Keycode sym) {
+          SDL_Event e{};
+          e.type = SDL_KEYDOWN;
+          e.key.keysym.sym = sym;
+          e.key.keysym.mod = KMOD_LCTRL;
+          SDL_PushEvent(&e);
+        };
+        druecken(SDLK_d);
+        p->Abfragen(0);
+        EVENT ev;
+        const bool taste = EreignisHolen(&ev) && ev.wArt == EVT_TASTE && ev.wTaste == 4;
+        const bool vorher = EndeAngefordert();
+        druecken(SDLK_c);
+        p->Abfragen(0);
+        const bool ende = EndeAngefordert() && !EreignisWartet();
+        _exit(taste && !vorher && ende ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -72,6 +72,7 @@ TEST(PsfFont, ConsoleFontsCoverCodePage437) {
 }  // namespace kalmo::platform
 
 #include "platform/graphics/builtin_fonts.h"
+#include "platform/graphics/console_font_glyphs.h"
 
 namespace kalmo::platform {
 namespace {
@@ -79,7 +80,6 @@ namespace {
 // The glyph of 0xDB (full block) is all set; the glyph of ' ' is empty; 0x9B
 // (cent sign in code page 437, o-slash in 865) differs from the 865 font's.
 TEST(BuiltinFonts, ComposeCodePage437) {
-  ASSERT_TRUE(GlyphenVollstaendig());
   for (int y = 0; y < 16; ++y) EXPECT_EQ(0xFF, Glyphen8x16()[0xDB * 16 + y]);
   for (int y = 0; y < 8; ++y) EXPECT_EQ(0xFF, Glyphen8x8()[0xDB * 8 + y]);
   for (int y = 0; y < 8; ++y) EXPECT_EQ(0, Glyphen8x8()[' ' * 8 + y]);
@@ -87,6 +87,24 @@ TEST(BuiltinFonts, ComposeCodePage437) {
   ASSERT_TRUE(PsfDateiLesen("/usr/share/consolefonts/cp865-8x8.psf.gz", &cp865));
   EXPECT_NE(0, std::memcmp(cp865.Glyphe(0x9B), Glyphen8x8() + 0x9B * 8, 8));
   EXPECT_EQ(0, std::memcmp(cp865.Glyphe('A'), Glyphen8x8() + 'A' * 8, 8));
+}
+
+// The tables compiled in are the glyphs the console fonts give now.
+TEST(BuiltinFonts, CompiledTablesAreTheConsoleFontsGlyphs) {
+  std::vector<uint8_t> g16(GLYPHEN_8X16_BYTES), g8(GLYPHEN_8X8_BYTES);
+  std::string fehler;
+  ASSERT_TRUE(KonsolenGlyphenLesen("/usr/share/consolefonts", g16.data(), g8.data(), &fehler))
+      << fehler;
+  EXPECT_EQ(0, std::memcmp(g16.data(), Glyphen8x16(), g16.size()));
+  EXPECT_EQ(0, std::memcmp(g8.data(), Glyphen8x8(), g8.size()));
+}
+
+// Without the fonts the build step fails and names the file it missed.
+TEST(BuiltinFonts, ComposingWithoutTheFontsNamesTheMissingFile) {
+  std::vector<uint8_t> g16(GLYPHEN_8X16_BYTES), g8(GLYPHEN_8X8_BYTES);
+  std::string fehler;
+  EXPECT_FALSE(KonsolenGlyphenLesen("/nonexistent", g16.data(), g8.data(), &fehler));
+  EXPECT_NE(std::string::npos, fehler.find("/nonexistent/default8x16.psf.gz")) << fehler;
 }
 
 }  // namespace

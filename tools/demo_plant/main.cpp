@@ -2,7 +2,7 @@
 // files, drawn with the graphics kit, and the channel, coordinate and picture
 // lists and the sequence script that belong to them.
 //
-//   demo_plant [folder]    (default: demo; the folder must hold VGA.GTR)
+//   kalmo-demo-plant [folder]    (default: demo; the folder must hold VGA.GTR)
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -61,9 +61,30 @@ void Leeren() {
   std::fill(s.pixel.begin(), s.pixel.end(), 0);
 }
 
+void Benutzung(FILE* f) {
+  std::fprintf(f,
+               "Usage: kalmo-demo-plant [FOLDER]\n"
+               "Draws the pictures and help pictures of the demo installation and writes its\n"
+               "channel, coordinate and picture lists and its sequence script into FOLDER\n"
+               "(default: demo), which must hold the graphics driver VGA.GTR.\n"
+               "  -h, --help   this help\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      Benutzung(stdout);
+      return 0;
+    }
+    if (argv[i][0] == '-' || i > 1) {
+      std::fprintf(stderr, "kalmo-demo-plant: %s: %s\n",
+                   argv[i][0] == '-' ? "unknown option" : "one folder only", argv[i]);
+      Benutzung(stderr);
+      return 2;
+    }
+  }
   if (argc > 1) ordner = argv[1];
   if (kalmo::installiere(Pfad("VGA.GTR").c_str()) != 0) {
     std::fprintf(stderr, "%s: kein Grafiktreiber\n", Pfad("VGA.GTR").c_str());

@@ -1,6 +1,6 @@
-// kalmo_sim: a sample external acquisition program for Kalmo.
+// kalmo-sim: a sample external acquisition program for Kalmo.
 //
-// Called as  kalmo_sim VALUESFILE  (Kalmo passes exactly these two arguments:
+// Called as  kalmo-sim VALUESFILE  (Kalmo passes exactly these two arguments:
 // its configured path and the values file name). Writes one record
 // "channel status value" per channel, values moving with the clock, and ends
 // with 22 (values written).
@@ -67,7 +67,7 @@ bool OptionenLesen(Optionen* o) {
   FILE* f = std::fopen(benannt ? name : "kalmo_sim.opt", "r");
   if (!f) {
     if (!benannt) return true;
-    std::fprintf(stderr, "kalmo_sim: option file %s cannot be read\n", name);
+    std::fprintf(stderr, "kalmo-sim: option file %s cannot be read\n", name);
     return false;
   }
   char zeile[512];
@@ -96,7 +96,7 @@ bool OptionenLesen(Optionen* o) {
     } else if (std::strcmp(wort, "aufruf") == 0 && a) {
       o->aufruf = a;
     } else {
-      std::fprintf(stderr, "kalmo_sim: bad option line: %s\n", wort);
+      std::fprintf(stderr, "kalmo-sim: bad option line: %s\n", wort);
       ok = false;
     }
   }
@@ -141,25 +141,54 @@ bool WerteSchreiben(const char* dos_name, const Optionen& o) {
   return ok;
 }
 
+void Benutzung(FILE* f) {
+  std::fprintf(f,
+               "Usage: kalmo-sim VALUESFILE\n"
+               "A sample external acquisition program for Kalmo (\"P#rogramm\"): writes one\n"
+               "record \"channel status value\" per channel to VALUESFILE and ends with 22.\n"
+               "Its behaviour comes from the file named by KALMO_SIM_OPTIONEN, else from\n"
+               "kalmo_sim.opt in the working directory, one option a line:\n"
+               "  kanaele N          channels written, 1..128 (default 8)\n"
+               "  periode S          seconds of one swing of the values (default 60)\n"
+               "  ende CODE          exit code after writing (default 22)\n"
+               "  kanal_falsch P N   the record at position P carries channel number N\n"
+               "  signal N           end through signal N after writing\n"
+               "  aufruf FILE        append the arguments of every call to FILE\n"
+               "Exit codes: 22 values written, 33 values file not writable, 44 bad options\n"
+               "or no VALUESFILE, 2 an unknown option.\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Options first: a word that looks like one is never taken as the values file.
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      Benutzung(stdout);
+      return 0;
+    }
+    if (argv[i][0] == '-' && argv[i][1] != '\0') {
+      std::fprintf(stderr, "kalmo-sim: unknown option: %s\n", argv[i]);
+      Benutzung(stderr);
+      return 2;
+    }
+  }
   Optionen o;
   if (!OptionenLesen(&o)) return kStartfehler;
   if (!o.aufruf.empty()) AufrufProtokollieren(o.aufruf, argc, argv);
   if (argc < 2 || !*argv[1]) {
-    std::fprintf(stderr, "usage: kalmo_sim VALUESFILE\n");
+    Benutzung(stderr);
     return kStartfehler;
   }
   if (!WerteSchreiben(argv[1], o)) {
-    std::fprintf(stderr, "kalmo_sim: values file %s cannot be written\n", argv[1]);
+    std::fprintf(stderr, "kalmo-sim: values file %s cannot be written\n", argv[1]);
     return kSchreibfehler;
   }
   if (o.signal != 0) {
     std::signal(o.signal, SIG_DFL);
     std::raise(o.signal);
     // A signal whose default is to go on (SIGCHLD, SIGURG ...) ends with a code.
-    std::fprintf(stderr, "kalmo_sim: signal %d did not end the program\n", o.signal);
+    std::fprintf(stderr, "kalmo-sim: signal %d did not end the program\n", o.signal);
     return 1;
   }
   return o.ende;

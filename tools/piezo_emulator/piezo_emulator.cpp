@@ -3,9 +3,9 @@
 // channel, the values moving from reply to reply. It can be told to
 // misbehave in the ways a real line or recorder does.
 //
-//   piezo_emulator [--device PATH] [--baud N] [--parity E|N|O] [--channels N]
-//                  [--dashes K] [--wrong-channel K] [--glued K] [--long-unit K]
-//                  [--oversize] [--silent] [--break]
+//   kalmo-piezo-emulator [--device PATH] [--baud N] [--parity E|N|O] [--channels N]
+//                        [--dashes K] [--wrong-channel K] [--glued K] [--long-unit K]
+//                        [--oversize] [--silent] [--break] [--help]
 //
 // Without --device a pseudo-terminal pair is opened. The first line on
 // standard output is the device the program under test opens (for a pty, its
@@ -41,11 +41,30 @@ struct Optionen {
 
 const char* const kEinheiten[] = {" °C", " bar", " mA", " %", " V"};
 
-void Benutzung() {
-  std::fprintf(stderr,
-               "piezo_emulator [--device PATH] [--baud N] [--parity E|N|O] [--channels N]\n"
-               "               [--dashes K] [--wrong-channel K] [--glued K] [--long-unit K]\n"
-               "               [--oversize] [--silent] [--break]\n");
+void BenutzungAusgeben(FILE* f) {
+  std::fprintf(f,
+               "Usage: kalmo-piezo-emulator [--device PATH] [--baud N] [--parity E|N|O]\n"
+               "         [--channels N] [--dashes K] [--wrong-channel K] [--glued K]\n"
+               "         [--long-unit K] [--oversize] [--silent] [--break]\n"
+               "A Siemens Piezograph as Kalmo's recorder source sees it. Without --device it\n"
+               "opens a pseudo-terminal; the first line on standard output is the device to\n"
+               "give Kalmo as KALMO_COM1. K is a record number (1 to 31); the record options\n"
+               "may be given more than once.\n"
+               "  --device PATH       a real serial device instead of a pseudo-terminal\n"
+               "  --baud N, --parity  the line settings of a real device (19200, E)\n"
+               "  --channels N        records per reply (default 31)\n"
+               "  --dashes K          record K carries dashes instead of a value\n"
+               "  --wrong-channel K   record K carries the next channel's number\n"
+               "  --glued K           record K has no blank before its value\n"
+               "  --long-unit K       record K has an over-long unit\n"
+               "  --oversize          an over-long head line\n"
+               "  --silent            never answers\n"
+               "  --break             sends a break before every reply (real devices)\n"
+               "  -h, --help          this help\n");
+}
+
+[[noreturn]] void Benutzung() {
+  BenutzungAusgeben(stderr);
   std::exit(2);
 }
 
@@ -86,7 +105,11 @@ Optionen Lesen(int argc, char** argv) {
       o.stumm = true;
     } else if (a == "--break") {
       o.leitungsfehler = true;
+    } else if (a == "--help" || a == "-h") {
+      BenutzungAusgeben(stdout);
+      std::exit(0);
     } else {
+      std::fprintf(stderr, "kalmo-piezo-emulator: unknown option: %s\n", a.c_str());
       Benutzung();
     }
   }
@@ -150,21 +173,23 @@ int main(int argc, char** argv) {
     kalmo::platform::PtyPaar paar;
     int fehler = 0;
     if (!kalmo::platform::PtyOeffnen(&paar, &fehler)) {
-      std::fprintf(stderr, "piezo_emulator: pty: %s\n", std::strerror(fehler));
+      std::fprintf(stderr, "kalmo-piezo-emulator: pty: %s\n", std::strerror(fehler));
       return 1;
     }
     fd = paar.master;
     halter = ::open(paar.slave.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     std::printf("%s\n", paar.slave.c_str());
-    if (o.leitungsfehler) std::fprintf(stderr, "piezo_emulator: a pty carries no line errors\n");
+    if (o.leitungsfehler)
+      std::fprintf(stderr, "kalmo-piezo-emulator: a pty carries no line errors\n");
   } else {
     fd = ::open(o.geraet.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-      std::fprintf(stderr, "piezo_emulator: %s: %s\n", o.geraet.c_str(), std::strerror(errno));
+      std::fprintf(stderr, "kalmo-piezo-emulator: %s: %s\n", o.geraet.c_str(),
+                   std::strerror(errno));
       return 1;
     }
     if (int f = kalmo::platform::SerielleLeitungProgrammieren(fd, o.leitung)) {
-      std::fprintf(stderr, "piezo_emulator: %s: %s\n", o.geraet.c_str(), std::strerror(f));
+      std::fprintf(stderr, "kalmo-piezo-emulator: %s: %s\n", o.geraet.c_str(), std::strerror(f));
       return 1;
     }
     std::printf("%s\n", o.geraet.c_str());
@@ -178,7 +203,7 @@ int main(int argc, char** argv) {
     ssize_t n = ::read(fd, puffer, sizeof puffer);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      std::fprintf(stderr, "piezo_emulator: line closed\n");
+      std::fprintf(stderr, "kalmo-piezo-emulator: line closed\n");
       break;
     }
     eingang.append(puffer, static_cast<size_t>(n));

@@ -3,7 +3,7 @@
 // pointer events as they arrive, and a graphics test picture. With
 // "--leerlauf SEKUNDEN" it only polls and reports the CPU time it used.
 //
-//   KALMO_DISPLAY=sdl|tty|headless  KALMO_SCRIPT=FILE  screen_check [--leerlauf 10 [BERICHT]]
+//   KALMO_DISPLAY=sdl|tty|headless  KALMO_SCRIPT=FILE  kalmo-screen-check [--leerlauf 10 [BERICHT]]
 //
 // Keys: g graphics mode on and off, c reads the next key with getch, Esc ends.
 #include <sys/resource.h>
@@ -112,10 +112,44 @@ int Leerlauf(double sekunden, const char* bericht) {
   return 0;
 }
 
+void Benutzung(FILE* f) {
+  std::fprintf(f,
+               "Usage: kalmo-screen-check [--leerlauf SECONDS [REPORT]]\n"
+               "Drives the presenter chosen by KALMO_DISPLAY (sdl, tty, headless): a test\n"
+               "screen, the keys and pointer events as they arrive (g: graphics mode on and\n"
+               "off, c: read one key with getch, Esc: end), input from KALMO_SCRIPT.\n"
+               "  --leerlauf SECONDS [REPORT]  only poll for SECONDS and report the CPU time\n"
+               "                               used (appended to REPORT as well)\n"
+               "  -h, --help                   this help\n");
+}
+
+// The command line: 0 to go on, -1 after the help, else the exit code.
+int Befehlszeile(int argc, char** argv, double* leerlauf, const char** bericht) {
+  if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    Benutzung(stdout);
+    return -1;
+  }
+  if (argc == 1) return 0;
+  char* ende = nullptr;
+  if (std::strcmp(argv[1], "--leerlauf") == 0 && argc >= 3 && argc <= 4) {
+    *leerlauf = std::strtod(argv[2], &ende);
+    if (ende != argv[2] && *ende == '\0' && *leerlauf > 0) {
+      *bericht = argc == 4 ? argv[3] : nullptr;
+      return 0;
+    }
+  }
+  std::fprintf(stderr, "kalmo-screen-check: unknown option or bad value: %s\n", argv[1]);
+  Benutzung(stderr);
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace kalmo;
+  double leerlauf = 0;
+  const char* bericht = nullptr;
+  if (int code = Befehlszeile(argc, argv, &leerlauf, &bericht)) return code < 0 ? 0 : code;
   platform::SignaleEinrichten();
   platform::SetzeEndeHandler(Ende);
   platform::SetzeSkriptAbbruchHaken(SkriptAbbruch);
@@ -124,9 +158,7 @@ int main(int argc, char** argv) {
     platform::KonsolePrintf("%s\n", start.fehler.c_str());
     return 1;
   }
-  if (argc >= 3 && std::strcmp(argv[1], "--leerlauf") == 0) {
-    return Leerlauf(std::atof(argv[2]), argc >= 4 ? argv[3] : nullptr);
-  }
+  if (leerlauf > 0) return Leerlauf(leerlauf, bericht);
 
   TestBild();
   platform::KonsolePrintf("Anzeige: %s, Maus: %d\n", platform::PresenterName(), MsmInit());

@@ -110,6 +110,16 @@ bool EreignisWartet() {
   return !schlange.empty();
 }
 
+bool TasteOderKnopfWartet() {
+  for (const Eintrag& t : schlange) {
+    if (t.art == EVT_TASTE || t.art == EVT_LINKS_GEDRUECKT || t.art == EVT_RECHTS_GEDRUECKT ||
+        t.art == EVT_BEIDE_GEDRUECKT) {
+      return true;
+    }
+  }
+  return false;
+}
+
 void EingabeZuruecksetzen() {
   schlange.clear();
   bool vorhanden = maus.vorhanden;

@@ -43,6 +43,9 @@ void MeldeMausKnoepfe(int knoepfe);
 // position as they were then); false and kind 0 when nothing waits.
 bool EreignisHolen(EVENT* e);
 bool EreignisWartet();
+// A key or a button press waits in the queue (movements and releases do not
+// count): what ends the pause between two cycles.
+bool TasteOderKnopfWartet();
 // Empties the queue and resets the pointer (start of a presenter, tests).
 void EingabeZuruecksetzen();
 

@@ -40,17 +40,18 @@ void SkriptAbbruch(const char* text) {
 }
 
 // A wait: the presenter keeps the screen alive and queues input until the
-// time is up. Input and the script's next step end a slice early, so the
-// slices can be long: an idle program then hardly wakes.
-void PresenterWarten(uint32_t ms) {
+// time is up, an end is requested or fertig holds. Input and the script's
+// next step end a slice early, so the slices can be long: an idle program
+// then hardly wakes.
+void PresenterWarten(uint32_t ms, WarteEnde fertig) {
   Uhr& uhr = AktuelleUhr();
   uint64_t ende = uhr.MonotonMs() + ms;
   for (;;) {
+    if (EndeAngefordert() || (fertig && fertig())) break;
     uint64_t jetzt = uhr.MonotonMs();
     if (jetzt >= ende) break;
     uint64_t rest = ende - jetzt;
     EingabeAbfragen(static_cast<int>(rest < LANGE_WARTEZEIT_MS ? rest : LANGE_WARTEZEIT_MS));
-    if (EndeAngefordert()) break;
   }
 }
 
@@ -208,6 +209,10 @@ bool PresenterLaeuft() {
 
 Presenter* AktuellerPresenter() {
   return presenter.get();
+}
+
+void Piepen(int frequenz_hz, int dauer_ms) {
+  if (presenter) presenter->Piepen(frequenz_hz, dauer_ms);
 }
 
 const char* PresenterName() {

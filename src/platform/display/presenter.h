@@ -28,6 +28,8 @@ class Presenter {
   virtual std::string Hinweis() const { return {}; }
   // What the glass shows now, where the presenter can read it back.
   virtual bool GlasLesen(RgbBild*) { return false; }
+  // A tone of the frequency and length, without waiting for its end.
+  virtual void Piepen(int /*frequenz_hz*/, int /*dauer_ms*/) {}
 };
 
 std::unique_ptr<Presenter> SdlPresenter();
@@ -53,6 +55,8 @@ bool PresenterLaeuft();
 const char* PresenterName();
 // The running presenter, null before the start and after the end.
 Presenter* AktuellerPresenter();
+// A beep through the running presenter (nothing without one).
+void Piepen(int frequenz_hz, int dauer_ms);
 
 // One round: the script's due lines, then the presenter (show, input). With
 // nothing queued it may wait up to warte_ms for input.
@@ -66,7 +70,8 @@ void SetzeSkriptAbbruchHaken(SkriptAbbruchHaken haken);
 // The longest time one poll waits for input when none is there.
 inline constexpr int ABFRAGE_WARTEZEIT_MS = 10;
 // The longest single wait inside a longer one (delay, getch): input wakes it
-// at once, and an end request is seen within this time.
-inline constexpr int LANGE_WARTEZEIT_MS = 250;
+// at once, and an end request by a signal, which not every presenter's wait
+// notices, is seen within this time.
+inline constexpr int LANGE_WARTEZEIT_MS = 50;
 
 }  // namespace kalmo::platform

@@ -94,6 +94,8 @@ class Tty : public Presenter {
   const char* Name() const override { return "tty"; }
   bool HatMaus() const override { return true; }
   std::string Hinweis() const override { return hinweis_; }
+  // A terminal has its bell: frequency and length are its own.
+  void Piepen(int, int) override { beep(); }
 
   bool Starten(std::string* fehler) override {
     if (!isatty(0) || !isatty(1)) {

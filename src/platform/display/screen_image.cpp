@@ -31,18 +31,19 @@ void TextSchirmMalen(const TextBildschirm& s, const TextZeiger& zeiger, RgbBild*
   bild->breite = TEXT_SPALTEN * GLYPH_BREITE;
   bild->hoehe = TEXT_ZEILEN * GLYPH_HOEHE;
   bild->pixel.resize(static_cast<size_t>(bild->breite) * bild->hoehe);
-  const uint8_t* glyphen = Glyphen8x16();
   for (int r = 0; r < TEXT_ZEILEN; ++r) {
-    for (int c = 0; c < TEXT_SPALTEN; ++c) {
-      TextZelle z = ZelleMitZeiger(s, c, r, zeiger);
-      uint32_t vorne = VgaFarbe(z.attribut & 15), hinten = VgaFarbe(z.attribut >> 4);
-      const uint8_t* g = glyphen + z.zeichen * GLYPH_HOEHE;
-      for (int y = 0; y < GLYPH_HOEHE; ++y) {
-        uint32_t* p = &bild->pixel[static_cast<size_t>(r * GLYPH_HOEHE + y) * bild->breite +
-                                   c * GLYPH_BREITE];
-        for (int x = 0; x < GLYPH_BREITE; ++x) p[x] = (g[y] & (0x80 >> x)) ? vorne : hinten;
-      }
-    }
+    for (int c = 0; c < TEXT_SPALTEN; ++c)
+      TextZelleMalen(ZelleMitZeiger(s, c, r, zeiger), c, r, bild);
+  }
+}
+
+void TextZelleMalen(const TextZelle& z, int spalte, int zeile, RgbBild* bild) {
+  const uint32_t vorne = VgaFarbe(z.attribut & 15), hinten = VgaFarbe(z.attribut >> 4);
+  const uint8_t* g = Glyphen8x16() + z.zeichen * GLYPH_HOEHE;
+  for (int y = 0; y < GLYPH_HOEHE; ++y) {
+    uint32_t* p = &bild->pixel[static_cast<size_t>(zeile * GLYPH_HOEHE + y) * bild->breite +
+                               spalte * GLYPH_BREITE];
+    for (int x = 0; x < GLYPH_BREITE; ++x) p[x] = (g[y] & (0x80 >> x)) ? vorne : hinten;
   }
 }
 
@@ -78,15 +79,22 @@ std::string TextSchirmUtf8(const TextBildschirm& s) {
   return aus;
 }
 
-bool PngSchreiben(const char* datei, const RgbBild& bild) {
-  FILE* f = DateiOeffnen(datei, "wb");
-  if (!f) return false;
+namespace {
+void PngAnhaengen(png_structp png, png_bytep daten, png_size_t laenge) {
+  auto* ziel = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+  ziel->insert(ziel->end(), daten, daten + laenge);
+}
+void PngNichtsZuLeeren(png_structp) {}
+}  // namespace
+
+bool PngKodieren(const RgbBild& bild, std::vector<uint8_t>* png_daten) {
+  png_daten->clear();
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   std::vector<png_byte> zeile(static_cast<size_t>(bild.breite) * 3);
   bool ok = false;
   if (png && info && setjmp(png_jmpbuf(png)) == 0) {
-    png_init_io(png, f);
+    png_set_write_fn(png, png_daten, PngAnhaengen, PngNichtsZuLeeren);
     png_set_IHDR(png, info, static_cast<png_uint_32>(bild.breite),
                  static_cast<png_uint_32>(bild.hoehe), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -104,6 +112,15 @@ bool PngSchreiben(const char* datei, const RgbBild& bild) {
     ok = true;
   }
   png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
+  return ok;
+}
+
+bool PngSchreiben(const char* datei, const RgbBild& bild) {
+  std::vector<uint8_t> png;
+  if (!PngKodieren(bild, &png)) return false;
+  FILE* f = DateiOeffnen(datei, "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
   if (std::fclose(f) != 0) ok = false;
   return ok;
 }

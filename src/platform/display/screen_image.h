@@ -37,12 +37,16 @@ TextZelle ZelleMitZeiger(const TextBildschirm& s, int spalte, int zeile, const T
 TextZeiger TextZeigerDerMaus();
 
 void TextSchirmMalen(const TextBildschirm& s, const TextZeiger& zeiger, RgbBild* bild);
+// One cell with its glyph into a picture of the text screen's size.
+void TextZelleMalen(const TextZelle& z, int spalte, int zeile, RgbBild* bild);
 void GrafikSchirmMalen(const GrafikBildschirm& g, RgbBild* bild);
 // The screen shown now (graphics or text), without pointers.
 void AktuellenSchirmMalen(RgbBild* bild);
 
 std::string TextSchirmUtf8(const TextBildschirm& s);
 
+// The picture as a PNG file in memory (8-bit RGB).
+bool PngKodieren(const RgbBild& bild, std::vector<uint8_t>* png_daten);
 bool PngSchreiben(const char* datei, const RgbBild& bild);
 bool ScreenshotSchreiben(const char* datei);
 bool TextshotSchreiben(const char* datei);

@@ -1,6 +1,7 @@
 #include "platform/graphics/pcx_codec.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "platform/graphics/graphics_errors.h"
@@ -10,6 +11,7 @@ namespace {
 
 constexpr size_t kKopf = 128;
 constexpr size_t kPaletteEnde = 769;  // 0x0C and 256 RGB triples
+constexpr size_t kLaufMax = 64;       // a run's count has six bits
 
 int Wort(const uint8_t* d, size_t i) {
   return d[i] | (d[i + 1] << 8);
@@ -31,6 +33,64 @@ void ZeileKodieren(const uint8_t* z, int n, std::vector<uint8_t>& aus) {
     aus.push_back(b);
     i += lauf;
   }
+}
+
+static_assert(std::endian::native == std::endian::little, "pixel groups are stored as words");
+
+// Eight pixels of one plane byte, the high bit first, each 0 or 1, as the
+// eight bytes of a word in memory order.
+struct BitTabelle {
+  uint64_t acht[256];
+  constexpr BitTabelle() : acht() {
+    for (int b = 0; b < 256; ++b) {
+      uint64_t w = 0;
+      for (int k = 0; k < 8; ++k) w |= uint64_t((b >> (7 - k)) & 1) << (8 * k);
+      acht[b] = w;
+    }
+  }
+};
+constexpr BitTabelle kBits;
+
+// Expands the plane lines of z into breite colour indices, eight pixels per
+// step: plane p gives bit p of every index. pixel has room for a whole last
+// group of eight.
+void EbenenAufloesen(const uint8_t* z, int ebenen, int zeilen_bytes, int breite, uint8_t* pixel) {
+  const int gruppen = (breite + 7) / 8;
+  if (ebenen == 1) {
+    for (int g = 0; g < gruppen; ++g) std::memcpy(pixel + 8 * g, &kBits.acht[z[g]], 8);
+    return;
+  }
+  const uint8_t* e0 = z;
+  const uint8_t* e1 = z + zeilen_bytes;
+  const uint8_t* e2 = z + 2 * zeilen_bytes;
+  const uint8_t* e3 = z + 3 * zeilen_bytes;
+  for (int g = 0; g < gruppen; ++g) {
+    const uint64_t w = kBits.acht[e0[g]] | kBits.acht[e1[g]] << 1 | kBits.acht[e2[g]] << 2 |
+                       kBits.acht[e3[g]] << 3;
+    std::memcpy(pixel + 8 * g, &w, 8);
+  }
+}
+
+void KopfSchreiben(std::vector<uint8_t>& aus, int breite, int hoehe, int bits, int ebenen,
+                   int zeilen_bytes) {
+  aus[0] = 0x0A;
+  aus[1] = 5;
+  aus[2] = 1;
+  aus[3] = static_cast<uint8_t>(bits);
+  WortSetzen(aus, 8, breite - 1);
+  WortSetzen(aus, 10, hoehe - 1);
+  WortSetzen(aus, 12, 72);
+  WortSetzen(aus, 14, 72);
+  aus[65] = static_cast<uint8_t>(ebenen);
+  WortSetzen(aus, 66, zeilen_bytes);
+  WortSetzen(aus, 68, 1);
+}
+
+// One plane line of breite pixels: bit 0 of every index selected by maske.
+void EbeneFuellen(const uint8_t* q, int breite, uint8_t maske, std::vector<uint8_t>& zeile) {
+  std::fill(zeile.begin(), zeile.end(), 0);
+  for (int x = 0; x < breite; ++x)
+    if (q[x] & maske) zeile[x >> 3] |= static_cast<uint8_t>(0x80 >> (x & 7));
 }
 
 }  // namespace
@@ -78,9 +138,9 @@ int PcxDekodieren(const uint8_t* d, size_t n, PcxBild* bild, PcxZeilenZiel ziel,
   *bild = b;
   const size_t ende = b.bits == 8 ? n - kPaletteEnde : n;
   const int l = b.ebenen * b.zeilen_bytes;
-  // Slack after the line lets short runs be filled eight bytes at a time.
-  std::vector<uint8_t> zeile(static_cast<size_t>(l) + 64);
-  std::vector<uint8_t> pixel(b.bits == 8 ? 0 : static_cast<size_t>(b.breite));
+  // Slack after the line takes the store of a whole run at its end.
+  std::vector<uint8_t> zeile(static_cast<size_t>(l) + kLaufMax);
+  std::vector<uint8_t> pixel(b.bits == 8 ? 0 : static_cast<size_t>(b.breite) + 8);
   size_t pos = kKopf;
   int lauf = 0;  // the part of a run that belongs to the next line
   uint8_t wert = 0;
@@ -96,17 +156,15 @@ int PcxDekodieren(const uint8_t* d, size_t n, PcxBild* bild, PcxZeilenZiel ziel,
         z[i++] = d[pos++];
         continue;
       }
-      // A literal byte is a run of one: no branch on the kind of token, and
-      // runs of up to eight bytes are one store.
+      // A literal byte is a run of one, and every run (at most 63 bytes) is
+      // one store of 64: no branch on the kind or the length of a token.
       const uint8_t c = d[pos];
       const bool ist_lauf = c >= 0xC0;
       const int n = ist_lauf ? (c & 0x3F) : 1;
       const uint8_t v = ist_lauf ? d[pos + 1] : c;
       pos += ist_lauf ? 2 : 1;
       const int hier = std::min(n, l - i);
-      const uint64_t acht = uint64_t{0x0101010101010101} * v;
-      std::memcpy(z + i, &acht, 8);
-      for (int k = 8; k < hier; k += 8) std::memcpy(z + i + k, &acht, 8);
+      std::memset(z + i, v, kLaufMax);
       i += hier;
       lauf = n - hier;
       wert = v;
@@ -115,17 +173,7 @@ int PcxDekodieren(const uint8_t* d, size_t n, PcxBild* bild, PcxZeilenZiel ziel,
       ziel(kontext, y, z);
       continue;
     }
-    if (b.ebenen == 1) {
-      for (int x = 0; x < b.breite; ++x) pixel[x] = (z[x >> 3] >> (7 - (x & 7))) & 1;
-    } else {
-      for (int x = 0; x < b.breite; ++x) {
-        const int byte = x >> 3, bit = 7 - (x & 7);
-        uint8_t v = 0;
-        for (int p = 0; p < 4; ++p)
-          v |= static_cast<uint8_t>(((z[p * b.zeilen_bytes + byte] >> bit) & 1) << p);
-        pixel[x] = v;
-      }
-    }
+    EbenenAufloesen(z, b.ebenen, b.zeilen_bytes, b.breite, pixel.data());
     ziel(kontext, y, pixel.data());
   }
   return 0;
@@ -137,22 +185,12 @@ std::vector<uint8_t> PcxKodieren(const uint8_t* pixel, int breite, int hoehe, co
   const int bits = acht_bit ? 8 : 1;
   const int ebenen = acht_bit ? 1 : 4;
   const int zb = ((breite * bits + 15) / 16) * 2;  // even, as the format wants
-  aus[0] = 0x0A;
-  aus[1] = 5;
-  aus[2] = 1;
-  aus[3] = static_cast<uint8_t>(bits);
-  WortSetzen(aus, 8, breite - 1);
-  WortSetzen(aus, 10, hoehe - 1);
-  WortSetzen(aus, 12, 72);
-  WortSetzen(aus, 14, 72);
+  KopfSchreiben(aus, breite, hoehe, bits, ebenen, zb);
   for (int i = 0; i < 16; ++i) {
     aus[16 + 3 * i] = palette[i].r;
     aus[17 + 3 * i] = palette[i].g;
     aus[18 + 3 * i] = palette[i].b;
   }
-  aus[65] = static_cast<uint8_t>(ebenen);
-  WortSetzen(aus, 66, zb);
-  WortSetzen(aus, 68, 1);
   std::vector<uint8_t> zeile(static_cast<size_t>(zb));
   for (int y = 0; y < hoehe; ++y) {
     const uint8_t* q = pixel + static_cast<size_t>(y) * breite;
@@ -163,9 +201,7 @@ std::vector<uint8_t> PcxKodieren(const uint8_t* pixel, int breite, int hoehe, co
       continue;
     }
     for (int p = 0; p < 4; ++p) {
-      std::fill(zeile.begin(), zeile.end(), 0);
-      for (int x = 0; x < breite; ++x)
-        if ((q[x] >> p) & 1) zeile[x >> 3] |= static_cast<uint8_t>(0x80 >> (x & 7));
+      EbeneFuellen(q, breite, static_cast<uint8_t>(1 << p), zeile);
       ZeileKodieren(zeile.data(), zb, aus);
     }
   }
@@ -176,6 +212,18 @@ std::vector<uint8_t> PcxKodieren(const uint8_t* pixel, int breite, int hoehe, co
       aus.push_back(palette[i].g);
       aus.push_back(palette[i].b);
     }
+  }
+  return aus;
+}
+
+std::vector<uint8_t> PcxKodieren1Bit(const uint8_t* pixel, int breite, int hoehe) {
+  std::vector<uint8_t> aus(kKopf, 0);
+  const int zb = ((breite + 15) / 16) * 2;
+  KopfSchreiben(aus, breite, hoehe, 1, 1, zb);
+  std::vector<uint8_t> zeile(static_cast<size_t>(zb));
+  for (int y = 0; y < hoehe; ++y) {
+    EbeneFuellen(pixel + static_cast<size_t>(y) * breite, breite, 1, zeile);
+    ZeileKodieren(zeile.data(), zb, aus);
   }
   return aus;
 }

@@ -43,5 +43,7 @@ int PcxDekodieren(const uint8_t* daten, size_t laenge, PcxBild* bild, PcxZeilenZ
 // first 16 palette entries (every index must then be below 16).
 std::vector<uint8_t> PcxKodieren(const uint8_t* pixel, int breite, int hoehe, const Farbe* palette,
                                  bool acht_bit);
+// A black-and-white PCX file (1 bit, one plane) of indices 0 and 1.
+std::vector<uint8_t> PcxKodieren1Bit(const uint8_t* pixel, int breite, int hoehe);
 
 }  // namespace kalmo::platform

@@ -25,6 +25,8 @@ class SystemUhr : public Uhr {
 SystemUhr system_uhr;
 Uhr* aktuelle_uhr = &system_uhr;
 WarteHaken warte_haken = nullptr;
+// The slice of a wait with a condition when no presenter waits for input.
+constexpr uint64_t kScheibeMs = 10;
 
 }  // namespace
 
@@ -46,10 +48,22 @@ void SetzeWarteHaken(WarteHaken haken) {
 }
 
 void delay(uint32_t ms) {
+  WartenBis(ms, nullptr);
+}
+
+void WartenBis(uint32_t ms, WarteEnde fertig) {
   if (warte_haken && aktuelle_uhr == &system_uhr) {
-    warte_haken(ms);
-  } else {
+    warte_haken(ms, fertig);
+  } else if (!fertig) {
     aktuelle_uhr->Warten(ms);
+  } else {
+    // Without a presenter's wait the condition is looked at between slices.
+    Uhr& uhr = *aktuelle_uhr;
+    const uint64_t ende = uhr.MonotonMs() + ms;
+    for (uint64_t jetzt = uhr.MonotonMs(); jetzt < ende && !fertig(); jetzt = uhr.MonotonMs()) {
+      const uint64_t rest = ende - jetzt;
+      uhr.Warten(static_cast<uint32_t>(rest < kScheibeMs ? rest : kScheibeMs));
+    }
   }
   EndePruefen();
 }

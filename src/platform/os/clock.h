@@ -27,8 +27,15 @@ struct tm LokaleZeit(time_t t);
 // and queues input.
 void delay(uint32_t ms);
 
-// The presenter's hook for waits: called instead of a plain sleep.
-using WarteHaken = void (*)(uint32_t ms);
+// A condition that ends a wait early; it is looked at before the wait and
+// whenever input may have come.
+using WarteEnde = bool (*)();
+// Waits like delay, but no longer than until fertig holds.
+void WartenBis(uint32_t ms, WarteEnde fertig);
+
+// The presenter's hook for waits: called instead of a plain sleep; fertig
+// may be null.
+using WarteHaken = void (*)(uint32_t ms, WarteEnde fertig);
 void SetzeWarteHaken(WarteHaken haken);
 
 }  // namespace kalmo::platform
