@@ -129,6 +129,22 @@ TEST_F(TerminalPicture, OnlyWhatChangedIsSent) {
   EXPECT_EQ(gross.size(), wieder.size());
 }
 
+TEST(TerminalPictureSmall, AScreenWithFewerPixelsThanCellsIsRenderedAndChangedInParts) {
+  GrafikBildschirm klein;
+  klein.Einrichten(40, 20);
+  TerminalBild b({GrafikArt::Symbole, FarbTiefe::Echt, true});
+  b.Groesse(200, 60);
+  std::string aus;
+  b.Zeigen(klein, {}, &aus);
+  EXPECT_FALSE(aus.empty());
+  klein.At(20, 10) = 12;
+  std::string teil;
+  b.Zeigen(klein, {}, &teil);
+  EXPECT_GE(Bewegungen(teil), 1);
+  EXPECT_EQ(GlasFarbe(klein.palette[12], FarbTiefe::Echt),
+            b.Zellen()[static_cast<size_t>(30) * 200 + 100].hinten);
+}
+
 TEST_F(TerminalPicture, ImagesAreSentOnceAndAgainOnlyWhereATextLeftThem) {
   struct Fall {
     GrafikArt art;

@@ -171,10 +171,12 @@ void TerminalBild::Vorbereiten(const GrafikBildschirm& schirm,
 void TerminalBild::Rendern(int c0, int r0, int c1, int r1) {
   const int w = lage_.bild_breite, h = lage_.bild_hoehe;
   // The pixels the cells show: cell c covers [c * w / breite, (c + 1) * w / breite).
-  const int x0 = static_cast<int>(static_cast<long>(c0) * w / lage_.breite);
-  const int x1 = static_cast<int>(static_cast<long>(c1 + 1) * w / lage_.breite);
-  const int y0 = static_cast<int>(static_cast<long>(r0) * h / lage_.hoehe);
-  const int y1 = static_cast<int>(static_cast<long>(r1 + 1) * h / lage_.hoehe);
+  // More cells than pixels (a small screen in a large terminal) still give
+  // every part a pixel.
+  const int x0 = std::min(static_cast<int>(static_cast<long>(c0) * w / lage_.breite), w - 1);
+  const int x1 = std::max(static_cast<int>(static_cast<long>(c1 + 1) * w / lage_.breite), x0 + 1);
+  const int y0 = std::min(static_cast<int>(static_cast<long>(r0) * h / lage_.hoehe), h - 1);
+  const int y1 = std::max(static_cast<int>(static_cast<long>(r1 + 1) * h / lage_.hoehe), y0 + 1);
   const int zb = c1 - c0 + 1, zh = r1 - r0 + 1;
   const bool ganz = zb == lage_.breite && zh == lage_.hoehe;
   ChafaCanvas* leinwand = leinwand_;
