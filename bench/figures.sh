@@ -22,11 +22,12 @@ trap cleanup EXIT
 # The window's benchmarks use SDL's offscreen video driver.
 SDL_VIDEODRIVER=offscreen KALMO_BENCH_PCX_ORDNER="$work" build/kalmo_bench --benchmark_min_time=0.5 \
   --benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchmark_format=json \
-  --benchmark_filter='BM_EinZyklus128Kanaele|BM_Alle128FelderZeichnen|BM_PcxDekodieren1024x768|BM_Fenster128FelderDurchgang|BM_TasteImFensterBisAntwort' \
+  --benchmark_filter='BM_EinZyklus128Kanaele|BM_Alle128FelderZeichnen|BM_PcxDekodieren1024x768|BM_Fenster128FelderDurchgang|BM_TasteImFensterBisAntwort|BM_Terminal' \
   >"$work/bench.json" 2>/dev/null
 /usr/bin/python3 bench/pillow_pcx_decode.py "$work"/bild{8,4,1}.pcx >"$work/pillow.txt"
 
 bench/measure_kalmo.py "$PWD/build/kalmo" "$PWD/demo" headless "$seconds" >"$work/headless.txt"
+bench/measure_kalmo.py "$PWD/build/kalmo" "$PWD/demo" tty "$seconds" >"$work/tty.txt"
 display_sicherstellen
 bench/measure_kalmo.py "$PWD/build/kalmo" "$PWD/demo" sdl "$seconds" >"$work/sdl.txt"
 
@@ -50,7 +51,7 @@ pillow_ms = {int(m.group(1)): float(m.group(2)) for m in
              re.finditer(r"bild(\d)\.pcx median ([0-9.]+) ms", open(f"{work}/pillow.txt").read())}
 def figures(name):
     return {k: float(v) for k, v in (l.strip().split("=") for l in open(f"{work}/{name}.txt"))}
-h, s = figures("headless"), figures("sdl")
+h, s, t = figures("headless"), figures("sdl"), figures("tty")
 kalmo_pcx_ms = {bits: bench[f"BM_PcxDekodieren1024x768/{bits}"] / 1e3 for bits in (8, 4, 1)}
 pcx_kinds = {8: "256 colours", 4: "4 planes", 1: "1 bit"}
 rows = [
@@ -72,6 +73,12 @@ rows = [
     ("CPU in a picture, 1 s cycle (headless / sdl)",
      f"{h['idle_picture_percent']:.2f} % / {s['idle_picture_percent']:.2f} %", "< 1 %",
      max(h["idle_picture_percent"], s["idle_picture_percent"]) < 1),
+    ("terminal: full redraw of 200x60", f"{bench['BM_TerminalVollbild200x60'] / 1e3:.1f} ms",
+     "< 20 ms", bench["BM_TerminalVollbild200x60"] < 20e3),
+    ("terminal: a cycle that changes three values",
+     f"{bench['BM_TerminalDreiWerte200x60']:.0f} us", "-", True),
+    ("CPU in a picture, 1 s cycle, terminal (tmux 100x30)", f"{t['idle_picture_percent']:.2f} %",
+     "< 1 %", t["idle_picture_percent"] < 1),
     ("resident memory headless", f"{h['rss_mb']:.1f} MB", "< 10 MB", h["rss_mb"] < 10),
     ("resident memory with the SDL window", f"{s['rss_mb']:.1f} MB", "< 30 MB", s["rss_mb"] < 30),
 ]
@@ -84,7 +91,7 @@ print(f"| {'figure':<46} | {'measured':<34} | {'target':<8} | met |")
 print(f"|{'-' * 48}|{'-' * 36}|{'-' * 10}|-----|")
 for name, value, target, ok in rows:
     print(f"| {name:<46} | {value:<34} | {target:<8} | {'yes' if ok else 'NO':<3} |")
-for k, f in (("headless", h), ("sdl", s)):
+for k, f in (("headless", h), ("sdl", s), ("tty", t)):
     if f["exit_code"] != 0:
         print(f"kalmo ({k}) ended with exit code {int(f['exit_code'])} after SIGTERM")
 EOF

@@ -11,6 +11,7 @@
 #include "cycle/value_output.h"
 #include "model/status_bits.h"
 #include "model/tables.h"
+#include "platform/graphics/drawn_texts.h"
 #include "platform/graphics/graphics_kit.h"
 #include "platform/graphics/graphics_screen.h"
 #include "platform/graphics/pcx_codec.h"
@@ -100,6 +101,14 @@ void BM_Alle128FelderZeichnen(benchmark::State& state) {
   SpeicherFree();
 }
 BENCHMARK(BM_Alle128FelderZeichnen)->Unit(benchmark::kMicrosecond);
+
+// The same with the record of drawn texts that the terminal presenter keeps.
+void BM_Alle128FelderZeichnenMitTextAufzeichnung(benchmark::State& state) {
+  platform::TexteAufzeichnen(true);
+  BM_Alle128FelderZeichnen(state);
+  platform::TexteAufzeichnen(false);
+}
+BENCHMARK(BM_Alle128FelderZeichnenMitTextAufzeichnung)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kalmo

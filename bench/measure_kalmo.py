@@ -3,6 +3,8 @@
 
     bench/measure_kalmo.py KALMO_BINARY DEMO_DIR DISPLAY_KIND [SECONDS]
 
+DISPLAY_KIND tty runs kalmo in a detached tmux window of 100x30 cells.
+
 Runs kalmo in a copy of the demo plant with an input script and measures it
 from outside: the time from the start until the script has seen the main
 menu's info line, the CPU share of the kalmo process while the menu is idle
@@ -48,6 +50,53 @@ def wait_for(path, proc, limit_s):
     return time.monotonic()
 
 
+class InTmux:
+    """kalmo in a detached tmux window of 100x30 cells, the terminal
+    presenter on a real terminal, watched like a child: a shell in the window
+    runs it and writes its exit code."""
+
+    def __init__(self, binary, work, env):
+        self.socket = f"kalmo-figures-{os.getpid()}"
+        self.rc = os.path.join(work, "exit_code")
+        extra = [f"{k}={env[k]}" for k in
+                 ("KALMO_DISPLAY", "KALMO_SCRIPT", "KALMO_PRN", "LC_ALL")]
+        self.tmux("new-session", "-d", "-x", "100", "-y", "30", "-c", work,
+                  "env", "TERM=xterm-256color", *extra, "sh", "-c",
+                  '"$0"; echo $? > exit_code', binary, ";",
+                  "set-option", "-g", "status", "off")
+        shell = int(self.tmux("display-message", "-p", "#{pane_pid}"))
+        end = time.monotonic() + 10
+        self.pid = None
+        while self.pid is None and time.monotonic() < end:
+            with open(f"/proc/{shell}/task/{shell}/children") as f:
+                children = f.read().split()
+            self.pid = int(children[0]) if children else None
+            time.sleep(0.01)
+        self.returncode = None
+
+    def tmux(self, *args, check=True):
+        return subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null", *args],
+                              check=check, capture_output=True, text=True).stdout.strip()
+
+    def poll(self):
+        if self.returncode is None and os.path.exists(self.rc):
+            with open(self.rc) as f:
+                text = f.read().strip()
+            if text:
+                self.returncode = int(text)
+        return self.returncode
+
+    def send_signal(self, sig):
+        os.kill(self.pid, sig)
+
+    def wait(self, timeout):
+        end = time.monotonic() + timeout
+        while self.poll() is None and time.monotonic() < end:
+            time.sleep(0.05)
+        self.tmux("kill-server", check=False)  # gone already when the shell ended
+        return self.returncode if self.returncode is not None else -1
+
+
 def idle_share(pid, seconds):
     """CPU seconds per wall second over the span, in per cent of one core."""
     c0, t0 = cpu_seconds(pid), time.monotonic()
@@ -78,8 +127,11 @@ def main():
         env = dict(os.environ, KALMO_DISPLAY=kind, KALMO_SCRIPT="figures.script",
                    KALMO_PRN="", LC_ALL="C.UTF-8")
         start = time.monotonic()
-        proc = subprocess.Popen([binary], cwd=work, env=env, stdin=subprocess.DEVNULL,
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if kind == "tty":
+            proc = InTmux(binary, work, env)
+        else:
+            proc = subprocess.Popen([binary], cwd=work, env=env, stdin=subprocess.DEVNULL,
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
             menu_at = wait_for(os.path.join(work, "menu.txt"), proc, 15)
             time.sleep(0.5)

@@ -1,5 +1,7 @@
 #include "startup/main_menu.h"
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "cycle/archive.h"
@@ -24,6 +26,7 @@
 #include "platform/menu/toolkit_input.h"
 #include "platform/menu/toolkit_options.h"
 #include "platform/os/clock.h"
+#include "platform/os/cp437.h"
 #include "sources/piezograph.h"
 #include "startup/help_text.h"
 #include "startup/key_assignment.h"
@@ -136,6 +139,12 @@ void HauptmenueEinrichten(const char* programm) {
   platform::SetzeSkriptAbbruchHaken(SkriptAbbruch);
   platform::PresenterErgebnis start = platform::PresenterStarten();
   if (!start.ok) ppexit(kModul, __LINE__, PPEXIT_ALLGEMEIN, start.fehler.c_str());
+  if (!start.hinweis.empty()) {
+    // Standard error is the screen of a running terminal presenter.
+    if (std::strcmp(platform::PresenterName(), "tty") != 0)
+      std::fprintf(stderr, "%s\n", platform::Cp437ZuLocale(start.hinweis).c_str());
+    printz(kModul, __LINE__, "%s\n", start.hinweis.c_str());
+  }
   platform::SetzeMenueEventLeser(UtlEvent);
   // The clock runs on while the bar or a pull-down is open.
   MnuLeerlaufSetzen(ZeitAusgabe);

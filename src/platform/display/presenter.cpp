@@ -158,6 +158,7 @@ PresenterErgebnis PresenterStarten() {
     kandidaten.push_back(HeadlessPresenter());
   }
   std::string gruende;
+  std::string tty_grund;
   for (auto& k : kandidaten) {
     std::string grund;
     if (k->Starten(&grund)) {
@@ -166,10 +167,22 @@ PresenterErgebnis PresenterStarten() {
     }
     if (!gruende.empty()) gruende += "; ";
     gruende += std::string(k->Name()) + ": " + grund;
+    if (std::strcmp(k->Name(), "tty") == 0) tty_grund = grund;
   }
   if (!presenter) {
     ergebnis.fehler = "Keine Anzeige: " + gruende;
     return ergebnis;
+  }
+  // A terminal that could not be used is never left without a word: the user
+  // sits at it and would otherwise see only his keys echoed.
+  if (!tty_grund.empty()) {
+    ergebnis.hinweis = "Die Terminal-Anzeige kann nicht starten: " + tty_grund +
+                       "; Kalmo zeigt stattdessen: " + presenter->Name();
+  }
+  std::string eigen = presenter->Hinweis();
+  if (!eigen.empty()) {
+    if (!ergebnis.hinweis.empty()) ergebnis.hinweis += "\n";
+    ergebnis.hinweis += eigen;
   }
   EingabeZuruecksetzen();
   Maus().vorhanden = presenter->HatMaus();

@@ -23,6 +23,9 @@ class Presenter {
   // waits up to warte_ms for input when none came.
   virtual void Abfragen(int warte_ms) = 0;
   virtual bool HatMaus() const = 0;
+  // A note on how the presenter started (a setting it could not use), empty
+  // when there is none.
+  virtual std::string Hinweis() const { return {}; }
   // What the glass shows now, where the presenter can read it back.
   virtual bool GlasLesen(RgbBild*) { return false; }
   // A tone of the frequency and length, without waiting for its end.
@@ -36,6 +39,10 @@ std::unique_ptr<Presenter> HeadlessPresenter();
 struct PresenterErgebnis {
   bool ok = false;
   std::string fehler;  // CP437: why the program cannot start (a bad script)
+  // CP437: what the user should know although the start went well (the
+  // terminal could not be used, so another presenter runs); for standard
+  // error and the error file.
+  std::string hinweis;
 };
 
 // Loads and checks KALMO_SCRIPT, chooses and starts the presenter; from then

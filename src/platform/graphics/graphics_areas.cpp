@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/graphics/drawn_texts.h"
 #include "platform/graphics/graphics_errors.h"
 #include "platform/graphics/graphics_kit.h"
 #include "platform/graphics/graphics_kit_state.h"
@@ -85,6 +86,7 @@ void entnehmebereich(GrafikBereich* bereich, int x1, int y1, int x2, int y2) {
   bereich->hoehe = h;
   bereich->klasse = k.klasse;
   std::memset(bereich->Pixel(), 0, groesse);
+  bereich->texte = platform::ZeichenIm(l, o, l + w - 1, o + h - 1);
   for (int y = 0; y < h; ++y) {
     int sy = o + y;
     if (sy < 0 || sy >= schirm.hoehe) continue;
@@ -109,6 +111,10 @@ void blendebereichein(const GrafikBereich* bereich, int x, int y) {
   auto& schirm = platform::GrafikSchirm();
   const int modus = Kit().deckung;
   const int o = platform::ObereZeile(y, bereich->hoehe);
+  if (modus == 0) {
+    platform::ZeichenUeberdeckt(x, o, x + bereich->breite - 1, o + bereich->hoehe - 1);
+    platform::ZeichenEinsetzen(bereich->texte, x, o);
+  }
   for (int by = 0; by < bereich->hoehe; ++by) {
     int sy = o + by;
     if (sy < 0 || sy >= schirm.hoehe) continue;

@@ -110,6 +110,7 @@ int installiere(const char* treiber_datei) {
   if (!platform::TreiberLesen(text, &w)) return -2;
   try {
     platform::GrafikSchirm().Einrichten(w.breite, w.hoehe);
+    platform::ZeichenVergessen();
   } catch (const std::bad_alloc&) {
     return -1;
   }

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/graphics/drawn_texts.h"
+
 namespace kalmo {
 
 // Driver: 0 ok, -1 no memory, -2 the file is no driver file.
@@ -77,6 +79,9 @@ struct GrafikBereich {
   uint8_t* daten = nullptr;
   size_t kapazitaet = 0;
   std::vector<uint8_t> eigen;
+  // The texts drawn in the rectangle when it was saved, relative to its top
+  // left; putting it back in replace mode puts them back too.
+  std::vector<platform::GezeichnetesZeichen> texte;
 
   uint8_t* Pixel() { return daten ? daten : eigen.data(); }
   const uint8_t* Pixel() const { return daten ? daten : eigen.data(); }
@@ -86,7 +91,9 @@ size_t BereichGroesse(int klasse, int breite, int hoehe);
 
 void entnehmebereich(GrafikBereich* bereich, int x1, int y1, int x2, int y2);
 // 0 replace, 1 toggle, 2 set the record's set bits, 3 keep the screen's bits
-// where the record's are set and clear the others.
+// where the record's are set and clear the others. Only replacing changes the
+// recorded texts: the other modes draw over the screen (a pointer) and keep
+// the texts under it.
 void setzedeckungsmodus(int modus);
 void blendebereichein(const GrafikBereich* bereich, int x, int y);
 

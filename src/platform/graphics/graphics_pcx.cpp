@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/graphics/drawn_texts.h"
 #include "platform/graphics/graphics_errors.h"
 #include "platform/graphics/graphics_kit.h"
 #include "platform/graphics/graphics_kit_state.h"
@@ -85,6 +86,7 @@ void PcxZeichnen(int x, int y, const char* datei, bool konvertieren) {
   for (int r = 0; r < z.h; ++r)
     std::memcpy(&schirm.At(z.l, z.o + r), z.pixel.data() + static_cast<size_t>(r) * z.w,
                 static_cast<size_t>(z.w));
+  if (z.w > 0 && z.h > 0) ZeichenUeberdeckt(z.l, z.o, z.l + z.w - 1, z.o + z.h - 1);
   if (!konvertieren)
     for (int i = 0; i < bild.palette_eintraege; ++i) schirm.palette[i] = bild.palette[i];
   schirm.geaendert = true;

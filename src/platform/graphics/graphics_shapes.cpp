@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/graphics/drawn_texts.h"
 #include "platform/graphics/graphics_kit.h"
 #include "platform/graphics/graphics_kit_state.h"
 #include "platform/graphics/graphics_screen.h"
@@ -11,7 +12,9 @@ namespace kalmo {
 namespace {
 
 void Punkt(platform::GrafikBildschirm& s, int x, int zeile, uint8_t farbe) {
-  if (x >= 0 && x < s.breite && zeile >= 0 && zeile < s.hoehe) s.At(x, zeile) = farbe;
+  if (x < 0 || x >= s.breite || zeile < 0 || zeile >= s.hoehe) return;
+  s.At(x, zeile) = farbe;
+  platform::ZeichenUeberdeckt(x, zeile, x, zeile);
 }
 
 }  // namespace
@@ -55,6 +58,7 @@ void rechteck_voll(int x1, int y1, int x2, int y2) {
   const int oben = std::max(0, std::min(z1, z2));
   const int unten = std::min(s.hoehe - 1, std::max(z1, z2));
   if (links > rechts || oben > unten) return;
+  platform::ZeichenUeberdeckt(links, oben, rechts, unten);
   for (int z = oben; z <= unten; ++z)
     std::fill(&s.At(links, z), &s.At(links, z) + (rechts - links + 1), farbe);
   s.geaendert = true;

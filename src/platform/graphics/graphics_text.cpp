@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
+#include "platform/graphics/drawn_texts.h"
 #include "platform/graphics/graphics_errors.h"
 #include "platform/graphics/graphics_kit.h"
 #include "platform/graphics/graphics_kit_state.h"
@@ -106,6 +108,43 @@ void ZeichenZeichnen(const KitSchrift& f, uint8_t c, int x0, int y0, const Clip&
   }
 }
 
+// The characters of the current line for the presenters' record, handed
+// over whole at its end. One buffer serves every line (the kit runs on one
+// thread).
+class ZeilenAufzeichnung {
+ public:
+  ZeilenAufzeichnung() { Zeile().clear(); }
+  ~ZeilenAufzeichnung() { Abgeben(); }
+  // The character, when any of its cell is on the screen.
+  void Zeichen(uint8_t c, int x, int y, int zb, int zh, int zeilen_x, int stelle,
+               const Clip& clip) {
+    if (x > clip.x2 || y > clip.y2 || x + zb <= clip.x1 || y + zh <= clip.y1) return;
+    const auto& k = Kit();
+    GezeichnetesZeichen z;
+    z.zeichen = c;
+    z.farbe = static_cast<uint8_t>(k.farbe);
+    z.modus = static_cast<uint8_t>(k.darstellung_b);
+    z.x = x;
+    z.y = y;
+    z.breite = zb;
+    z.hoehe = zh;
+    z.zeilen_x = zeilen_x;
+    z.stelle = stelle;
+    Zeile().push_back(z);
+  }
+  void Abgeben() {
+    std::vector<GezeichnetesZeichen>& zeile = Zeile();
+    ZeichenAufzeichnen(zeile.data(), zeile.size());
+    zeile.clear();
+  }
+
+ private:
+  static std::vector<GezeichnetesZeichen>& Zeile() {
+    static std::vector<GezeichnetesZeichen> zeile;
+    return zeile;
+  }
+};
+
 // Draws from device pixel (x, y) on; the cursor ends after the last character.
 void TextAb(int x, int y, const char* s) {
   auto& k = Kit();
@@ -114,18 +153,19 @@ void TextAb(int x, int y, const char* s) {
   const int zb = f.breite * k.vergroesserung_x, zh = f.hoehe * k.vergroesserung_y;
   const Clip clip = AktuellerClip();
   const int anfang = x;
+  int stelle = 0;
+  ZeilenAufzeichnung aufzeichnung;
   for (; *s; ++s) {
     uint8_t c = static_cast<uint8_t>(*s);
-    if (c == '\n') {
+    if (c == '\n' || c == '\r') {
+      aufzeichnung.Abgeben();
       x = anfang;
-      y += zh;
-      continue;
-    }
-    if (c == '\r') {
-      x = anfang;
+      if (c == '\n') y += zh;
+      stelle = 0;
       continue;
     }
     ZeichenZeichnen(f, c, x, y, clip);
+    aufzeichnung.Zeichen(c, x, y, zb, zh, anfang, stelle++, clip);
     x += zb;
   }
   k.cursor_x = x;
