@@ -4,7 +4,8 @@
 // alarms, the banner counts them, and Ctrl+Enter acknowledges what is shown.
 // On the values file, rewritten while the run goes on, an alarm comes, is
 // acknowledged with Enter, goes, and the journal export holds each step;
-// switched off, the screens and the journal stay as without alarms.
+// switched off, the screens and the journal stay as without alarms. In a
+// real terminal (tmux) the list is text and its keys work the same.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,7 +26,9 @@
 #include "../support/log_fixture.h"
 #include "demo_run.h"
 #include "platform/graphics/pcx_codec.h"
+#include "platform/os/cp437.h"
 #include "running_kalmo.h"
+#include "tmux_session.h"
 
 namespace kalmo::testhilfe {
 namespace {
@@ -128,7 +131,13 @@ void WerteSchreiben(const TempVerzeichnis& dir, const std::map<int, float>& ande
   for (size_t k = 0; k < liste.size(); ++k) {
     const std::vector<std::string>& w = liste[k];
     double wert = 0;
-    if (w.size() > 10 && w[10] != "2") wert = (std::stod(w[4]) + std::stod(w[5])) / 2;
+    if (w.size() > 10 && w[10] != "2") {
+      wert = (std::stod(w[4]) + std::stod(w[5])) / 2;
+      // A scaled channel maps 0 % to 100 % of its source onto its alarm limits.
+      if (w[10] == "3")
+        wert = (wert - std::stod(w[3])) / (std::stod(w[6]) - std::stod(w[3])) * std::stod(w[9]) +
+               std::stod(w[8]);
+    }
     const auto a = anders.find(static_cast<int>(k));
     if (a != anders.end()) wert = a->second;
     char zeile[64];
@@ -413,6 +422,80 @@ TEST(AlarmE2e, SwitchedOffTheScreensAndTheJournalStayAsWithoutAlarms) {
   EXPECT_EQ(0, AbweichungenOhneUhr(bilder[0], bilder[1])) << "the same picture";
   EXPECT_EQ(dateien[0], dateien[1]) << "the same files";
   EXPECT_EQ(protokolle[0], protokolle[1]);
+}
+
+// The line of a terminal's text that holds stueck, "" when none does.
+std::string TerminalZeile(const TmuxSitzung& t, const std::string& stueck) {
+  std::istringstream text(t.Text());
+  for (std::string z; std::getline(text, z);)
+    if (z.find(stueck) != std::string::npos) return z;
+  return "";
+}
+
+TEST(AlarmE2e, InARealTerminalTheListIsTextAndEnterAcknowledges) {
+  TempVerzeichnis dir;
+  DemoKopieren(dir, 200);
+  dir.Schreiben("Kalmo.ini", "[Alarme]\nwarnungen = ja\n");
+  WerteSchreiben(dir, {{kDruck, 50}, {kTemperatur, 390}});
+  dir.Schreiben("test.skript", std::string(kNurWerteFile) + "key 1\n");
+  dir.Schreiben("lauf.sh", "cd '" + dir.Pfad() +
+                               "' || exit\n"
+                               "unset COLORTERM KALMO_TTY_GRAFIK DISPLAY WAYLAND_DISPLAY\n"
+                               "KALMO_DISPLAY=tty TERM=xterm-256color LC_ALL=C.UTF-8 "
+                               "KALMO_PRN= KALMO_SCRIPT=test.skript XDG_CONFIG_HOME=konfig '" +
+                               std::string(KALMO_BINARY) +
+                               "' 2>stderr.txt\n"
+                               "echo KALMO-ENDE $?\nexec sleep 600\n");
+  // 60 rows: one for each 8-pixel row of text on the screen.
+  TmuxSitzung t(200, 60, "sh '" + dir.Datei("lauf.sh") + "'");
+  // The pressure's field shows its value on the overview: the alarms stand.
+  ASSERT_TRUE(t.WartenAufText("50.0")) << t.Text();
+  t.Tasten({"F7"});
+  const std::string kopf = platform::Cp437GlyphenUtf8("Alarmliste: 2 Eintr\x84ge, ");
+  ASSERT_TRUE(t.WartenAufText(kopf + "2 unquittiert")) << t.Text();
+  const std::regex zeit("\\d\\d:\\d\\d:\\d\\d");
+  struct Fall {
+    const char* kks;
+    const char* anfang;  // the marks: chosen, waits to be seen
+    const char* rest;    // value, priority and state
+  };
+  const Fall vorher[] = {{"1LBA10CT001", ">*",
+                          "390 \xF8"
+                          "C    niedrig unquittiert"},
+                         {"1HAD10CP001", " *", "50.0 bar   hoch    unquittiert"}};
+  const Fall nachher[] = {{"1LBA10CT001", "> ",
+                           "390 \xF8"
+                           "C    niedrig quittiert"},
+                          {"1HAD10CP001", " *", "50.0 bar   hoch    unquittiert"}};
+  auto pruefen = [&](const Fall(&faelle)[2]) {
+    // The rows may reach the terminal a little after the head line.
+    t.WartenBis([&](const std::string& text) {
+      for (const Fall& f : faelle)
+        if (text.find(platform::Cp437GlyphenUtf8(f.rest)) == std::string::npos) return false;
+      return true;
+    });
+    for (const Fall& f : faelle) {
+      const std::string z = TerminalZeile(t, std::string(" ") + f.kks + " ");
+      const size_t k = z.find(f.kks);
+      ASSERT_NE(std::string::npos, k) << f.kks << "\n" << t.Text();
+      ASSERT_GE(k, 11u) << z;
+      EXPECT_EQ(f.anfang, z.substr(k - 11, 2)) << z;
+      EXPECT_TRUE(std::regex_match(z.substr(k - 9, 8), zeit)) << z;
+      EXPECT_NE(std::string::npos, z.find(platform::Cp437GlyphenUtf8(f.rest), k)) << z;
+    }
+  };
+  pruefen(vorher);
+  // Enter acknowledges the chosen, newest entry.
+  t.Tasten({"Enter"});
+  ASSERT_TRUE(t.WartenAufText(kopf + "1 unquittiert")) << t.Text();
+  pruefen(nachher);
+  // Esc returns to the picture, Alt+X ends the program there.
+  t.Tasten({"Escape"});
+  ASSERT_TRUE(t.WartenBis([&](const std::string& text) {
+    return text.find("Alarmliste") == std::string::npos;
+  })) << t.Text();
+  t.Tasten({"M-x"});
+  EXPECT_TRUE(t.WartenAufText("KALMO-ENDE 0")) << t.Text();
 }
 
 }  // namespace
