@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -140,7 +141,9 @@ void AlarmVerwaltung::Kommen(int nr, int64_t zeit_ms, uint64_t monoton_ms) {
     for (auto it = liste_.begin(); it != liste_.end();) {
       if (it->kanal == kanal && it->prioritaet == prio &&
           it->zustand == AlarmZustand::GegangenUnquittiert) {
-        neu.anzahl = static_cast<uint16_t>(neu.anzahl + it->anzahl);
+        // A point that chatters for hours comes more often than the count
+        // holds: it stays at its largest rather than starting again at 0.
+        neu.anzahl = static_cast<uint16_t>(std::min<int>(UINT16_MAX, neu.anzahl + it->anzahl));
         if (neu.nummer == 0 || it->nummer == p.eintrag) neu.nummer = it->nummer;
         it = liste_.erase(it);
       } else {

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -297,6 +298,24 @@ TEST_F(AlarmAnlage, ChatteringFoldsIntoOneEntryAndTheJournalKeepsEveryTransition
   }
   EXPECT_EQ("HG HG HG HG", Liste());
   for (const AlarmEintrag& a : Alarme().Liste()) EXPECT_FALSE(a.flattert);
+}
+
+TEST_F(AlarmAnlage, AChatteringCountStopsAtItsLargestInsteadOfStartingAgain) {
+  Alarme().Einrichten({});
+  // A message on and off every other cycle of 100 ms, unacknowledged for
+  // longer than the count holds.
+  constexpr int kKommen = UINT16_MAX + 10;
+  for (int i = 0; i < 2 * kKommen; ++i) {
+    Werte[M1]->Status = i % 2 == 0 ? MELDUNGEIN : MELDUNGAUS;
+    mono_ += 100;
+    zeit_ += 100;
+    Alarme().Auswerten(zeit_, mono_);
+  }
+  ASSERT_EQ(1u, Alarme().Liste().size());
+  const AlarmEintrag& f = Alarme().Liste().front();
+  EXPECT_TRUE(f.flattert);
+  EXPECT_EQ(UINT16_MAX, f.anzahl);
+  EXPECT_EQ(AlarmZustand::GegangenUnquittiert, f.zustand);
 }
 
 TEST_F(AlarmAnlage, AFullListDropsTheOldestAcknowledgedFirstAndCountsIt) {
