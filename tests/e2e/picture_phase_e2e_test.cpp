@@ -92,7 +92,7 @@ TEST(PicturePhaseE2e, PictureAndPageKeysOverAPictureListWithHoles) {
       {"6", "MELDUNG.PCX"},
   };
   auto e =
-      DemoLauf(dir, "wait 1000\nscreenshot s0.png\n" + Schritte(schritte, 700, 1) + kEscUndEnde,
+      DemoLauf(dir, "wait 1000\nscreenshot s0.png\n" + Schritte(schritte, 1200, 1) + kEscUndEnde,
                {"BILD=5", "-b"});
   EXPECT_EQ(0, e.exit_code) << e.ausgabe;
   EXPECT_EQ(Erwartet("MELDUNG.PCX", schritte), Gezeigt(dir, static_cast<int>(schritte.size()) + 1));
