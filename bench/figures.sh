@@ -79,8 +79,10 @@ rows = [
      f"{bench['BM_TerminalDreiWerte200x60']:.0f} us", "-", True),
     ("CPU in a picture, 1 s cycle, terminal (tmux 100x30)", f"{t['idle_picture_percent']:.2f} %",
      "< 1 %", t["idle_picture_percent"] < 1),
-    ("resident memory headless", f"{h['rss_mb']:.1f} MB", "< 10 MB", h["rss_mb"] < 10),
-    ("resident memory with the SDL window", f"{s['rss_mb']:.1f} MB", "< 30 MB", s["rss_mb"] < 30),
+    ("resident memory headless (own memory)",
+     f"{h['rss_mb']:.1f} MB ({h['rss_anon_mb']:.1f} MB)", "< 10 MB", h["rss_mb"] < 10),
+    ("resident memory with the SDL window (own memory)",
+     f"{s['rss_mb']:.1f} MB ({s['rss_anon_mb']:.1f} MB)", "< 30 MB", s["rss_mb"] < 30),
 ]
 rows[4:4] = [
     (f"PCX 1024x768 {pcx_kinds[bits]} decode: Kalmo / Pillow",

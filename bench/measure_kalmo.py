@@ -31,10 +31,12 @@ def cpu_seconds(pid):
     return (int(rest[11]) + int(rest[12])) / TICK
 
 
-def rss_kb(pid):
+def rss_kb(pid, field="VmRSS:"):
+    """A resident size of /proc/PID/status in kB: all of it, or RssAnon: the
+    process's own memory without the pages of the files and libraries it maps."""
     with open(f"/proc/{pid}/status") as f:
         for line in f:
-            if line.startswith("VmRSS:"):
+            if line.startswith(field):
                 return int(line.split()[1])
     return 0
 
@@ -137,10 +139,12 @@ def main():
             time.sleep(0.5)
             menu_cpu = idle_share(proc.pid, seconds)
             rss = rss_kb(proc.pid)
+            anon = rss_kb(proc.pid, "RssAnon:")
             wait_for(os.path.join(work, "picture.txt"), proc, seconds + 15)
             time.sleep(0.5)
             picture_cpu = idle_share(proc.pid, seconds)
             rss = max(rss, rss_kb(proc.pid))
+            anon = max(anon, rss_kb(proc.pid, "RssAnon:"))
         finally:
             if proc.poll() is None:
                 proc.send_signal(signal.SIGTERM)
@@ -149,6 +153,7 @@ def main():
         print(f"idle_menu_percent={menu_cpu:.2f}")
         print(f"idle_picture_percent={picture_cpu:.2f}")
         print(f"rss_mb={rss / 1024:.1f}")
+        print(f"rss_anon_mb={anon / 1024:.1f}")
         print(f"exit_code={code}")
     finally:
         shutil.rmtree(work, ignore_errors=True)

@@ -7,26 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_fatal_exit.h"
 #include "fuzz_support.h"
-#include "logging/fatal_exit.h"
 #include "model/options.h"
 #include "startup/command_line.h"
-
-namespace kalmo {
-
-struct FatalesEnde {
-  int art;
-};
-
-bool PpexitLaeuft() {
-  return false;
-}
-
-void ppexit(const char*, int, int art, const char*) {
-  throw FatalesEnde{art};
-}
-
-}  // namespace kalmo
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
   using namespace kalmo;

@@ -4,26 +4,10 @@
 // that exit may come: the file always exists, so "cannot be read" is a fault.
 #include <cstdlib>
 
+#include "fuzz_fatal_exit.h"
 #include "fuzz_support.h"
-#include "logging/fatal_exit.h"
 #include "model/options.h"
 #include "sources/values_file.h"
-
-namespace kalmo {
-
-struct FatalesEnde {
-  int art;
-};
-
-bool PpexitLaeuft() {
-  return false;
-}
-
-void ppexit(const char*, int, int art, const char*) {
-  throw FatalesEnde{art};
-}
-
-}  // namespace kalmo
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
   using namespace kalmo;

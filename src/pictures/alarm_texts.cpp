@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "model/alarm_names.h"
 #include "model/output_format.h"
 #include "model/status_bits.h"
 #include "model/tables.h"
@@ -34,7 +35,7 @@ std::string AlarmWertText(const AlarmEintrag& e) {
 }
 
 const char* AlarmPrioritaetText(AlarmPrioritaet p) {
-  return p == AlarmPrioritaet::Hoch ? "hoch" : "niedrig";
+  return AlarmPrioritaetName(p);
 }
 
 const char* AlarmZustandText(AlarmZustand z) {

@@ -1,6 +1,7 @@
 #include "demo_run.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -98,6 +99,18 @@ const std::vector<std::string>& DemoBilder() {
                                                  "DAMPF.PCX",    "KUEHLUNG.PCX", "MELDUNG.PCX",
                                                  "Help1.pcx",    "Help2.pcx",    "Help3.pcx"};
   return namen;
+}
+
+void DemoWerteSchreiben(const TempVerzeichnis& dir, const std::map<int, double>& werte) {
+  std::string text;
+  for (int k = 0; k < 36; ++k) {
+    auto w = werte.find(k);
+    char zeile[64];
+    std::snprintf(zeile, sizeof zeile, "%d 0 %g\n", k, w == werte.end() ? 0.0 : w->second);
+    text += zeile;
+  }
+  dir.Schreiben("SimOut.neu", text);
+  std::rename(dir.Datei("SimOut.neu").c_str(), dir.Datei("SimOut.Dat").c_str());
 }
 
 }  // namespace kalmo::testhilfe

@@ -51,6 +51,11 @@ const std::vector<std::string>& DemoBilder();
 // values file ("#Werte File" in "#Daten von").
 inline constexpr const char* kNurWerteFile = "waittext ins Men\nkey Alt+D\nkey w\n";
 
+// Writes the demo's values file SimOut.Dat with the given values of channels
+// 0 to 35 (0 for the rest, status 0), aside first and then renamed, so that a
+// running kalmo never reads half a file.
+void DemoWerteSchreiben(const TempVerzeichnis& dir, const std::map<int, double>& werte);
+
 // Leaves the phase with Esc, waits for the menu bar and ends with F3.
 inline constexpr const char* kEscUndEnde = "key Esc\nwaittext Anzeigen\nkey F3\n";
 

@@ -92,7 +92,7 @@ TEST(PicturePhaseE2e, PictureAndPageKeysOverAPictureListWithHoles) {
       {"6", "MELDUNG.PCX"},
   };
   auto e =
-      DemoLauf(dir, "wait 1000\nscreenshot s0.png\n" + Schritte(schritte, 700, 1) + kEscUndEnde,
+      DemoLauf(dir, "wait 1000\nscreenshot s0.png\n" + Schritte(schritte, 1200, 1) + kEscUndEnde,
                {"BILD=5", "-b"});
   EXPECT_EQ(0, e.exit_code) << e.ausgabe;
   EXPECT_EQ(Erwartet("MELDUNG.PCX", schritte), Gezeigt(dir, static_cast<int>(schritte.size()) + 1));
@@ -133,22 +133,10 @@ TEST(PicturePhaseE2e, HelpPicturesPageRoundAndTheFirstEscapeKeepsThePhase) {
   EXPECT_NE(std::string::npos, log.find("Fehler- File End "));
 }
 
-// The values file with the given values of channels 0 to 35 (0 for the rest).
-void WerteFile(const TempVerzeichnis& dir, const std::map<int, float>& werte) {
-  std::string text;
-  for (int k = 0; k < 36; ++k) {
-    auto w = werte.find(k);
-    char zeile[64];
-    std::snprintf(zeile, sizeof zeile, "%d 0 %g\n", k, w == werte.end() ? 0.0 : w->second);
-    text += zeile;
-  }
-  dir.Schreiben("SimOut.Dat", text);
-}
-
 TEST(PicturePhaseE2e, F2TwiceWritesTheLongAndTheShortBlock) {
   TempVerzeichnis dir;
   DemoKopieren(dir);
-  WerteFile(dir, {{0, 1000}, {1, 102.5f}, {4, 1}, {5, 0}, {35, 12.34f}});
+  DemoWerteSchreiben(dir, {{0, 1000}, {1, 102.5f}, {4, 1}, {5, 0}, {35, 12.34f}});
   auto e =
       DemoLauf(dir, std::string(kNurWerteFile) +
                         "key 1\nwait 1000\nkey F2\nwait 700\nkey F2\nwait 300\n" + kEscUndEnde);
@@ -231,9 +219,9 @@ TEST(PicturePhaseE2e, ValuesOnTheOverviewHaveTheColourOfTheirBand) {
                              {17, 390, 3}, {9, 1, 2},    {30, 0, 3}};
   TempVerzeichnis dir;
   DemoKopieren(dir);
-  std::map<int, float> werte;
+  std::map<int, double> werte;
   for (const BandFall& f : faelle) werte[f.kanal] = f.wert;
-  WerteFile(dir, werte);
+  DemoWerteSchreiben(dir, werte);
   auto e = DemoLauf(
       dir, std::string(kNurWerteFile) + "key 1\nwait 1500\nscreenshot s0.png\n" + kEscUndEnde);
   EXPECT_EQ(0, e.exit_code) << e.ausgabe;

@@ -25,19 +25,6 @@ namespace {
 const std::map<int, double> kWerte = {{0, 1000},   {8, 1050},  {9, 1},   {15, 40.5}, {16, 36.2},
                                       {17, 420.3}, {18, 12.5}, {23, 24}, {30, 1},    {35, 7.25}};
 
-void WerteSchreiben(const TempVerzeichnis& dir, const std::map<int, double>& werte) {
-  std::string text;
-  for (int k = 0; k < 36; ++k) {
-    auto w = werte.find(k);
-    char zeile[64];
-    std::snprintf(zeile, sizeof zeile, "%d 0 %g\n", k, w == werte.end() ? 0.0 : w->second);
-    text += zeile;
-  }
-  // Written aside and renamed, so that the program never reads half a file.
-  dir.Schreiben("SimOut.neu", text);
-  std::rename(dir.Datei("SimOut.neu").c_str(), dir.Datei("SimOut.Dat").c_str());
-}
-
 struct Feld {
   int x = 0, y = 0, kanal = 0;
   std::u32string text;  // as the terminal shows it
@@ -119,7 +106,7 @@ class KalmoInTmux {
   KalmoInTmux(int spalten, int zeilen,
               const std::string& skript = std::string(kNurWerteFile) + "key 1\n") {
     DemoKopieren(dir_, 200, 300);
-    WerteSchreiben(dir_, kWerte);
+    DemoWerteSchreiben(dir_, kWerte);
     dir_.Schreiben("test.skript", skript);
     dir_.Schreiben("lauf.sh", "cd '" + dir_.Pfad() +
                                   "' || exit\n"
@@ -161,7 +148,7 @@ TEST(TerminalPictureE2e, EveryFieldIsTextInItsCellAndAChangedValueShowsNext) {
     neu[0] = 1234;
     neu[17] = 433.7;
     neu[9] = 0;
-    WerteSchreiben(k.Dir(), neu);
+    DemoWerteSchreiben(k.Dir(), neu);
     EXPECT_TRUE(k.FelderStehen(neu, spalten, zeilen));
     k.T().Tasten({"M-x"});
     EXPECT_TRUE(k.T().WartenAufText("KALMO-ENDE 0")) << k.T().Text();

@@ -253,6 +253,13 @@ std::map<std::string, std::string> Dateien(const std::string& pfad) {
   return d;
 }
 
+// The error file's header and its first line carry the wall clock of the run,
+// which the test clock does not replace; two runs may straddle a second.
+std::string OhneUhrzeit(const std::string& text) {
+  static const std::regex kUhrzeit("[0-9]{2}:[0-9]{2}:[0-9]{2}");
+  return std::regex_replace(text, kUhrzeit, "hh:mm:ss");
+}
+
 TEST_F(AlarmPhase, SwitchedOffOrWithoutBannerEveryScreenAndFileStaysAsWithoutAlarms) {
   struct Fall {
     const char* name;
@@ -296,9 +303,10 @@ TEST_F(AlarmPhase, SwitchedOffOrWithoutBannerEveryScreenAndFileStaysAsWithoutAla
     EXPECT_EQ(ergebnis[0].size(), ergebnis[1].size());
     for (const auto& [name, inhalt] : ergebnis[0]) {
       ASSERT_TRUE(ergebnis[1].count(name)) << name;
-      const std::string& mit = ergebnis[1][name];
       const bool bild = name.find(".png") != std::string::npos;
-      EXPECT_TRUE(inhalt == mit) << name << (bild ? "" : ":\n" + inhalt + "\n---\n" + mit);
+      const std::string ohne = bild ? inhalt : OhneUhrzeit(inhalt);
+      const std::string mit = bild ? ergebnis[1][name] : OhneUhrzeit(ergebnis[1][name]);
+      EXPECT_TRUE(ohne == mit) << name << (bild ? "" : ":\n" + ohne + "\n---\n" + mit);
     }
   }
 }

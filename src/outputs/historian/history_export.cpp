@@ -5,6 +5,7 @@
 #include <map>
 #include <queue>
 
+#include "model/alarm_names.h"
 #include "outputs/historian/history_times.h"
 
 namespace kalmo {
@@ -82,18 +83,6 @@ std::pair<std::string, std::string> Text(const std::string& s) {
   return {s, JsonText(s)};
 }
 
-const char* EreignisText(AlarmEreignis e) {
-  switch (e) {
-    case AlarmEreignis::Kam:
-      return "kam";
-    case AlarmEreignis::Quittiert:
-      return "quittiert";
-    case AlarmEreignis::Ging:
-      return "ging";
-  }
-  return "?";
-}
-
 }  // namespace
 
 std::string ZahlText(float wert) {
@@ -145,8 +134,8 @@ void AlarmeExportieren(std::ostream& aus, const std::vector<HistorieAlarm>& alar
   for (const HistorieAlarm& a : alarme)
     t.Zeile({Text(HistorieZeitText(a.zeit_ms)),
              Text(a.kks),
-             Text(EreignisText(a.ereignis)),
-             Text(a.prioritaet == AlarmPrioritaet::Hoch ? "hoch" : "niedrig"),
+             Text(AlarmEreignisName(a.ereignis)),
+             Text(AlarmPrioritaetName(a.prioritaet)),
              {ZahlText(a.wert), JsonZahl(a.wert)}});
 }
 

@@ -2,40 +2,12 @@
 
 #include <cmath>
 
+#include "model/alarm_names.h"
 #include "model/status_bits.h"
 #include "outputs/mqtt/json_text.h"
 #include "outputs/mqtt/topic_levels.h"
 
 namespace kalmo {
-namespace {
-
-const char* EreignisName(AlarmEreignis e) {
-  switch (e) {
-    case AlarmEreignis::Kam:
-      return "kam";
-    case AlarmEreignis::Quittiert:
-      return "quittiert";
-    case AlarmEreignis::Ging:
-      return "ging";
-  }
-  return "?";
-}
-
-const char* ZustandName(AlarmZustand z) {
-  switch (z) {
-    case AlarmZustand::Normal:
-      return "normal";
-    case AlarmZustand::Unquittiert:
-      return "unquittiert";
-    case AlarmZustand::Quittiert:
-      return "quittiert";
-    case AlarmZustand::GegangenUnquittiert:
-      return "gegangen_unquittiert";
-  }
-  return "?";
-}
-
-}  // namespace
 
 const char* BandName(const MqttKanal& k, float wert, uint16_t status) {
   if (status & RECHENFEHLER) return "rechenfehler";
@@ -59,9 +31,9 @@ std::string WertNutzlast(const MqttKanal& k, float wert, uint16_t status, int64_
 
 std::string AlarmNutzlast(const MqttKanal& k, const AlarmUebergang& u) {
   return JsonObjekt()
-      .Text("ereignis", EreignisName(u.ereignis))
-      .Text("prioritaet", u.prioritaet == AlarmPrioritaet::Hoch ? "hoch" : "niedrig")
-      .Text("zustand", ZustandName(u.zustand))
+      .Text("ereignis", AlarmEreignisName(u.ereignis))
+      .Text("prioritaet", AlarmPrioritaetName(u.prioritaet))
+      .Text("zustand", AlarmZustandName(u.zustand))
       .Zahl("wert", u.wert)
       .Text("einheit", k.einheit)
       .Text("zeit", IsoZeit(u.zeit_ms))

@@ -314,23 +314,23 @@ class Sdl : public Presenter {
     }
   }
 
-  // The rectangle r of the graphics screen straight into the window, each
-  // pixel a square of the whole factor.
-  void GrafikVergroessern(SDL_Surface* f, const Rechteck& r) {
-    const GrafikBildschirm& g = GrafikSchirm();
-    const int faktor = ziel_.w / g.breite;
+  // Rows r.y .. r.y + r.h of a source into the window from column r.x on,
+  // each pixel a square of the whole factor; zeile_von(y) gives the source row
+  // and farbe(q[x]) one pixel in the window's 32-bit format.
+  template <class Quelle, class Farbe>
+  void Vergroessern(SDL_Surface* f, const Rechteck& r, int faktor, Quelle zeile_von, Farbe farbe) {
     const int breite = r.w * faktor;
     for (int y = r.y; y < r.y + r.h; ++y) {
-      const uint8_t* q = g.pixel.data() + static_cast<size_t>(y) * g.breite + r.x;
+      const auto* q = zeile_von(y) + r.x;
       auto* zeile =
           reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(f->pixels) +
                                       static_cast<size_t>(ziel_.y + y * faktor) * f->pitch) +
           ziel_.x + r.x * faktor;
       if (faktor == 1) {
-        for (int x = 0; x < r.w; ++x) zeile[x] = fenster_farben_[q[x]];
+        for (int x = 0; x < r.w; ++x) zeile[x] = farbe(q[x]);
       } else {
         for (int x = 0; x < r.w; ++x) {
-          const uint32_t p = fenster_farben_[q[x]];
+          const uint32_t p = farbe(q[x]);
           for (int i = 0; i < faktor; ++i) zeile[x * faktor + i] = p;
         }
       }
@@ -343,34 +343,28 @@ class Sdl : public Presenter {
         {ziel_.x + r.x * faktor, ziel_.y + r.y * faktor, breite, r.h * faktor});
   }
 
-  // The rectangle r of bild_ into the window, each pixel a square of the
-  // whole factor, in the window's own 32-bit format.
+  // The rectangle r of the graphics screen straight into the window.
+  void GrafikVergroessern(SDL_Surface* f, const Rechteck& r) {
+    const GrafikBildschirm& g = GrafikSchirm();
+    Vergroessern(
+        f, r, ziel_.w / g.breite,
+        [&g](int y) { return g.pixel.data() + static_cast<size_t>(y) * g.breite; },
+        [this](uint8_t i) { return fenster_farben_[i]; });
+  }
+
+  // The rectangle r of bild_ (RGB) into the window.
   void Vergroessern(SDL_Surface* f, const Rechteck& r) {
-    const int faktor = ziel_.w / bild_.breite;
     const SDL_PixelFormat* fmt = f->format;
     const bool gleich =
         fmt->format == SDL_PIXELFORMAT_RGB888 || fmt->format == SDL_PIXELFORMAT_ARGB8888;
-    const int breite = r.w * faktor;
-    for (int y = r.y; y < r.y + r.h; ++y) {
-      const uint32_t* q = bild_.pixel.data() + static_cast<size_t>(y) * bild_.breite + r.x;
-      auto* zeile =
-          reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(f->pixels) +
-                                      static_cast<size_t>(ziel_.y + y * faktor) * f->pitch) +
-          ziel_.x + r.x * faktor;
-      for (int x = 0; x < r.w; ++x) {
-        const uint32_t p =
-            gleich ? q[x] | 0xFF000000u
-                   : SDL_MapRGB(fmt, static_cast<uint8_t>(q[x] >> 16),
-                                static_cast<uint8_t>(q[x] >> 8), static_cast<uint8_t>(q[x]));
-        for (int i = 0; i < faktor; ++i) zeile[x * faktor + i] = p;
-      }
-      for (int i = 1; i < faktor; ++i) {
-        std::memcpy(reinterpret_cast<uint8_t*>(zeile) + static_cast<size_t>(i) * f->pitch, zeile,
-                    static_cast<size_t>(breite) * 4);
-      }
-    }
-    glas_rechtecke_.push_back(
-        {ziel_.x + r.x * faktor, ziel_.y + r.y * faktor, breite, r.h * faktor});
+    Vergroessern(
+        f, r, ziel_.w / bild_.breite,
+        [this](int y) { return bild_.pixel.data() + static_cast<size_t>(y) * bild_.breite; },
+        [fmt, gleich](uint32_t p) {
+          return gleich ? p | 0xFF000000u
+                        : SDL_MapRGB(fmt, static_cast<uint8_t>(p >> 16),
+                                     static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p));
+        });
   }
 
   // A window position to the screen's units: cells in text mode, pixels in

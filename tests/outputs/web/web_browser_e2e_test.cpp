@@ -110,22 +110,11 @@ std::map<int, KooEintrag> EintraegeVonBild0(const std::string& liste) {
   return e;
 }
 
-void WerteFile(const TempVerzeichnis& dir, const std::map<int, float>& werte) {
-  std::string text;
-  for (int k = 0; k < 36; ++k) {
-    auto w = werte.find(k);
-    char zeile[64];
-    std::snprintf(zeile, sizeof zeile, "%d 0 %g\n", k, w == werte.end() ? 0.0 : w->second);
-    text += zeile;
-  }
-  dir.Schreiben("SimOut.Dat", text);
-}
-
 TEST(WebBrowserE2e, TheBrowserShowsWhatKalmoShows) {
   TempVerzeichnis dir;
   DemoKopieren(dir, 1000, 300);
   // Levels in every band of the overview, and a message that is on.
-  WerteFile(dir, {{0, 1000}, {8, 1200}, {15, 50}, {16, 20}, {17, 390}, {9, 1}, {30, 0}});
+  DemoWerteSchreiben(dir, {{0, 1000}, {8, 1200}, {15, 50}, {16, 20}, {17, 390}, {9, 1}, {30, 0}});
   const int port = FreierPort();
   dir.Schreiben("Kalmo.ini", "[Web]\nadresse = 127.0.0.1:" + std::to_string(port) + "\n");
   dir.Schreiben("test.skript", std::string(kNurWerteFile) +
