@@ -124,28 +124,22 @@ TEST(AlarmE2e, TheListOnTheSimulationShowsChatteringMessagesOnceAndAcknowledges)
 
 // The channels of the demo on the values file: every measured value in the
 // middle of its normal band and every message off, except the values of
-// anders. The new file replaces the old at once, so no cycle reads half of it.
-void WerteSchreiben(const TempVerzeichnis& dir, const std::map<int, float>& anders) {
+// anders.
+void WerteSchreiben(const TempVerzeichnis& dir, const std::map<int, double>& anders) {
   const std::vector<std::vector<std::string>> liste = KanalListe(dir);
-  std::string text;
+  std::map<int, double> werte;
   for (size_t k = 0; k < liste.size(); ++k) {
     const std::vector<std::string>& w = liste[k];
-    double wert = 0;
-    if (w.size() > 10 && w[10] != "2") {
-      wert = (std::stod(w[4]) + std::stod(w[5])) / 2;
-      // A scaled channel maps 0 % to 100 % of its source onto its alarm limits.
-      if (w[10] == "3")
-        wert = (wert - std::stod(w[3])) / (std::stod(w[6]) - std::stod(w[3])) * std::stod(w[9]) +
-               std::stod(w[8]);
-    }
-    const auto a = anders.find(static_cast<int>(k));
-    if (a != anders.end()) wert = a->second;
-    char zeile[64];
-    std::snprintf(zeile, sizeof zeile, "%zu 0 %g\n", k, wert);
-    text += zeile;
+    if (w.size() <= 10 || w[10] == "2") continue;
+    double wert = (std::stod(w[4]) + std::stod(w[5])) / 2;
+    // A scaled channel maps 0 % to 100 % of its source onto its alarm limits.
+    if (w[10] == "3")
+      wert = (wert - std::stod(w[3])) / (std::stod(w[6]) - std::stod(w[3])) * std::stod(w[9]) +
+             std::stod(w[8]);
+    werte[static_cast<int>(k)] = wert;
   }
-  dir.Schreiben("SimOut.neu", text);
-  std::filesystem::rename(dir.Datei("SimOut.neu"), dir.Datei("SimOut.Dat"));
+  for (const auto& [k, wert] : anders) werte[k] = wert;
+  DemoWerteSchreiben(dir, werte);
 }
 
 // The script file and the environment of a run beside the demo's.

@@ -283,12 +283,6 @@ TEST_F(AlarmPhase, SwitchedOffOrWithoutBannerEveryScreenAndFileStaysAsWithoutAla
       TearDown();
       ergebnis[mit] = Dateien(dir_.Pfad());
       ergebnis[mit].erase("Kalmo.ini");
-      // The error file's head and the picture's line carry the wall clock's
-      // time, which moves on between the two runs.
-      const auto fehler = ergebnis[mit].find(fehler_file);
-      ASSERT_NE(ergebnis[mit].end(), fehler) << fehler_file;
-      fehler->second =
-          std::regex_replace(fehler->second, std::regex("\\d\\d:\\d\\d:\\d\\d"), "hh:mm:ss");
       for (const auto& [name, inhalt] : ergebnis[mit])
         if (name != sim_out_file && name.find(".kal") == std::string::npos &&
             name.find(".PCX") == std::string::npos && name.find(".GTR") == std::string::npos &&
