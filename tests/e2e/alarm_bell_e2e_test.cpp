@@ -80,17 +80,22 @@ TEST(AlarmBellE2e, AnUnacknowledgedAlarmRingsTheTerminalsBellOnlyWithTheBeepOn) 
     TempVerzeichnis dir;
     DemoKopieren(dir, 200);
     if (ton) dir.Schreiben("Kalmo.ini", "[Alarme]\nton = ja\n");
+    const auto start = std::chrono::steady_clock::now();
     const TerminalLauf l = ImTerminal(dir, skript);
+    const auto dauer_s =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start)
+            .count();
     ASSERT_EQ(0, l.exit_code) << l.ausgabe;
     const long glocken = std::count(l.ausgabe.begin(), l.ausgabe.end(), '\a');
     Schirmfoto t;
     ASSERT_TRUE(t.Lesen(dir.Datei("t.png")));
     EXPECT_EQ(0u, TextZeile(t, 0, t.Hauptfarbe()).find("Alarmliste: "));
     if (ton) {
-      // At once, then every 5 s: a phase of 1.5 s (a little more on a slow
-      // machine) rings once, twice at the most.
+      // At once, then every 5 s while the alarm stays unacknowledged: a phase
+      // of 1.5 s rings once; a slow machine that takes longer, once more for
+      // every 5 s the whole run took.
       EXPECT_GE(glocken, 1);
-      EXPECT_LE(glocken, 2);
+      EXPECT_LE(glocken, 2 + dauer_s / 5) << dauer_s << " s";
     } else {
       EXPECT_EQ(0, glocken);
     }
