@@ -40,11 +40,11 @@ std::string Zeile(int j, Ort o) {
 // row 479 - y); the pointer then goes out of the way of the fields. A button is
 // held long enough for the editor to see it in a pass even on a loaded machine.
 const char* const kSitzung =
-    "wait 1000\nkey Ins\nwait 500\n"
+    "wait 1000\nkey Ins\nwait 1000\n"
     "key Right\nkey Right\nkey Up\nkey Up\nkey Up\nkey PgUp\n"
-    "mouse 290 195\npress right\nwait 800\nrelease\n"
-    "press left\nwait 800\nmouse 400 329\nwait 800\nrelease\n"
-    "mouse 620 40\nwait 800\n";
+    "mouse 290 195\npress right\nwait 1200\nrelease\n"
+    "press left\nwait 1200\nmouse 400 329\nwait 1200\nrelease\n"
+    "mouse 620 40\nwait 1200\n";
 
 // Pixels of the shot that differ from the overview's picture where a value at
 // o stands: six characters of 8 x 16 pixels on the field's base line.

@@ -129,7 +129,7 @@ TEST(WebBrowserE2e, TheBrowserShowsWhatKalmoShows) {
   ASSERT_TRUE(kalmo.WartenBis([&] { return kalmo_foto.Lesen(dir.Datei("s0.png")); }, 10));
   const std::string basis = "http://127.0.0.1:" + std::to_string(port);
 
-  const std::string dom = Chromium(dir, "--timeout=4000 --dump-dom", basis + "/bild/1");
+  const std::string dom = Chromium(dir, "--timeout=10000 --dump-dom", basis + "/bild/1");
   ASSERT_NE(dom.find("<svg id=\"bild\""), std::string::npos) << dom;
   // The page heard its first event.
   EXPECT_EQ(dom.find("data-stand=\"0\""), std::string::npos) << dom;
@@ -183,7 +183,7 @@ TEST(WebBrowserE2e, TheBrowserShowsWhatKalmoShows) {
 
   // The browser's own picture of the page: the screenshot is made, and the
   // picture's blue water tank is there in its exact colour.
-  Chromium(dir, "--timeout=4000 --window-size=800,700 --screenshot=" + dir.Datei("browser.png"),
+  Chromium(dir, "--timeout=10000 --window-size=800,700 --screenshot=" + dir.Datei("browser.png"),
            basis + "/bild/1");
   Schirmfoto browser;
   ASSERT_TRUE(browser.Lesen(dir.Datei("browser.png")));
