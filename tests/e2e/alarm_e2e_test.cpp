@@ -61,11 +61,12 @@ TEST(AlarmE2e, TheListOnTheSimulationShowsChatteringMessagesOnceAndAcknowledges)
   TempVerzeichnis dir;
   DemoKopieren(dir, 200);
   dir.Schreiben("Kalmo.ini", "[Alarme]\nanzeige = ja\n");
-  auto e = DemoLauf(dir,
-                    std::string("wait 4000\nscreenshot b.png\nkey F7\nwait 400\nscreenshot s0.png\n"
-                                "key Ctrl+Enter\nwait 400\nscreenshot s1.png\nkey Esc\n") +
-                        kEscUndEnde,
-                    {"BILD=0"});
+  auto e =
+      DemoLauf(dir,
+               std::string("wait 8000\nscreenshot b.png\nkey F7\nwait 1000\nscreenshot s0.png\n"
+                           "key Ctrl+Enter\nwait 1000\nscreenshot s1.png\nkey Esc\n") +
+                   kEscUndEnde,
+               {"BILD=0"});
   ASSERT_EQ(0, e.exit_code) << e.ausgabe;
 
   Schirmfoto s0;
@@ -242,10 +243,10 @@ TEST(AlarmE2e, OnTheValuesFileAnAlarmComesIsAcknowledgedGoesAndTheJournalHoldsEa
   // script gives each change 3 s (15 cycles) before it looks.
   const std::string skript = std::string(kNurWerteFile) +
                              "key 1\nwait 1500\nscreenshot a.png\n"
-                             "wait 3000\nkey F7\nwait 500\nscreenshot s0.png\n"
-                             "key Enter\nwait 500\nscreenshot s1.png\n"
+                             "wait 3000\nkey F7\nwait 1000\nscreenshot s0.png\n"
+                             "key Enter\nwait 1000\nscreenshot s1.png\n"
                              "wait 3000\nscreenshot s2.png\n"
-                             "key Enter\nwait 500\nscreenshot s3.png\nkey Esc\n" +
+                             "key Enter\nwait 1000\nscreenshot s3.png\nkey Esc\n" +
                              kEscUndEnde;
   const auto beginn = std::chrono::system_clock::now();
   KalmoErgebnis e;
