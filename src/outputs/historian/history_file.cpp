@@ -172,12 +172,18 @@ sqlite3* HistorieZumLesenOeffnen(const std::string& pfad, std::string* fehler) {
   }
   sqlite3* db = Oeffnen(pfad, SQLITE_OPEN_READONLY, fehler);
   if (!db) return nullptr;
-  // An empty file is a history the writer is creating: its tables come.
+  // An empty file is a history the writer is creating: its tables come. The
+  // mark and the tables are read in one transaction, so that a writer that
+  // commits both in between is not seen half.
   int rc;
+  std::string ungenutzt;
+  const bool lesen = Ausfuehren(db, "BEGIN", &ungenutzt);
   const int64_t kennung = Zahl(db, "PRAGMA application_id", &rc);
   const int64_t tabellen =
       rc == SQLITE_OK ? Zahl(db, "SELECT count(*) FROM sqlite_master", &rc) : 0;
-  if (rc != SQLITE_OK || (kennung != kHistorieKennung && (kennung != 0 || tabellen != 0))) {
+  if (lesen) Ausfuehren(db, "COMMIT", &ungenutzt);
+  if (!lesen || rc != SQLITE_OK ||
+      (kennung != kHistorieKennung && (kennung != 0 || tabellen != 0))) {
     *fehler = "die Datei " + pfad + " ist keine Historie";
     sqlite3_close(db);
     return nullptr;
