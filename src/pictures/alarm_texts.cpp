@@ -38,14 +38,14 @@ const char* AlarmPrioritaetText(AlarmPrioritaet p) {
   return AlarmPrioritaetName(p);
 }
 
-const char* AlarmZustandText(AlarmZustand z) {
+const char* AlarmZustandText(AlarmZustand z, bool ausgeschrieben) {
   switch (z) {
     case AlarmZustand::Unquittiert:
       return "unquittiert";
     case AlarmZustand::Quittiert:
       return "quittiert";
     case AlarmZustand::GegangenUnquittiert:
-      return "gegangen,unquitt.";
+      return ausgeschrieben ? "gegangen, unquittiert" : "gegangen,unquitt.";
     case AlarmZustand::Normal:
       break;
   }

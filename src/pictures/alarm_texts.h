@@ -15,7 +15,9 @@ std::string AlarmUhrzeit(int64_t ms);
 // text while it is there, its off text once it has gone.
 std::string AlarmWertText(const AlarmEintrag& e);
 const char* AlarmPrioritaetText(AlarmPrioritaet p);
-const char* AlarmZustandText(AlarmZustand z);
+// The state as the operator reads it; the list's column is narrow, so a gone
+// but unseen alarm is abbreviated unless ausgeschrieben.
+const char* AlarmZustandText(AlarmZustand z, bool ausgeschrieben = false);
 // The colour of the channel's band on picture bild: the colours of its value
 // field there, else the standard colours of a field.
 int AlarmBandFarbe(const AlarmEintrag& e, uint16_t bild);

@@ -23,12 +23,8 @@ class Archive : public Anlage {
  protected:
   void SetUp() override {
     Anlage::SetUp();
-    ArchivAnlegen();
-    Grenzen(1, TYP_MESSWERT, 0, 0, 1000, 1000);
+    ArchivAnlage();
     Kuerzel[1]->hyst = 1;
-    Kuerzel[2]->Typ = TYP_MELDUNG;
-    TextKopieren(Kuerzel[2]->EinText, sizeof Kuerzel[2]->EinText, "offen");
-    TextKopieren(Kuerzel[2]->AusText, sizeof Kuerzel[2]->AusText, "zu");
   }
   static void Zyklen(int n) {
     for (int i = 0; i < n; ++i) Kalmo(0, ERFASSEN | AUSGEBEN);

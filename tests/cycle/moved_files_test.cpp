@@ -19,11 +19,7 @@ class MovedFiles : public Anlage {
  protected:
   void SetUp() override {
     Anlage::SetUp();
-    ArchivAnlegen();
-    Grenzen(1, TYP_MESSWERT, 0, 0, 1000, 1000);
-    Kuerzel[2]->Typ = TYP_MELDUNG;
-    TextKopieren(Kuerzel[2]->EinText, sizeof Kuerzel[2]->EinText, "offen");
-    TextKopieren(Kuerzel[2]->AusText, sizeof Kuerzel[2]->AusText, "zu");
+    ArchivAnlage();
   }
   // Ten cycles: every file has been written once more.
   static void Zyklen() {

@@ -20,7 +20,9 @@
 #include "logging/error_file.h"
 #include "logging/message_protocol.h"
 #include "model/options.h"
+#include "model/status_bits.h"
 #include "model/tables.h"
+#include "model/text_fields.h"
 #include "model/time_functions.h"
 #include "platform/display/keyboard.h"
 #include "platform/menu/menu_toolkit.h"
@@ -136,6 +138,16 @@ class Anlage : public ::testing::Test {
     k->upg = upg;
     k->opg = opg;
     k->oig = oig;
+  }
+
+  // Channel 1 measured in the good band up to 1000, channel 2 a message
+  // "offen"/"zu", the archives created: the plant the archive tests write.
+  static void ArchivAnlage() {
+    ArchivAnlegen();
+    Grenzen(1, TYP_MESSWERT, 0, 0, 1000, 1000);
+    Kuerzel[2]->Typ = TYP_MELDUNG;
+    TextKopieren(Kuerzel[2]->EinText, sizeof Kuerzel[2]->EinText, "offen");
+    TextKopieren(Kuerzel[2]->AusText, sizeof Kuerzel[2]->AusText, "zu");
   }
 
   static std::string Datei(const char* name) {

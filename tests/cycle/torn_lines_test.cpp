@@ -40,11 +40,7 @@ class TornLines : public Anlage {
  protected:
   void SetUp() override {
     Anlage::SetUp();
-    ArchivAnlegen();
-    Grenzen(1, TYP_MESSWERT, 0, 0, 1000, 1000);
-    Kuerzel[2]->Typ = TYP_MELDUNG;
-    TextKopieren(Kuerzel[2]->EinText, sizeof Kuerzel[2]->EinText, "offen");
-    TextKopieren(Kuerzel[2]->AusText, sizeof Kuerzel[2]->AusText, "zu");
+    ArchivAnlage();
     for (int k = 10; k < 110; ++k) Kuerzel[k]->Typ = TYP_MESSWERT;
     for (int k = 110; k < MAX_KANAELE; ++k) Kuerzel[k]->Typ = TYP_MELDUNG;
   }

@@ -2,73 +2,27 @@
 // the demo whose simulation raises alarms at once. With the beep switched on
 // the terminal gets its bell; without it, none. F7 opens the list there too.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "../pictures/screenshot_text.h"
 #include "../support/run_kalmo.h"
 #include "demo_run.h"
+#include "kalmo_on_pty.h"
 
 namespace kalmo::testhilfe {
 namespace {
 
-struct TerminalLauf {
-  int exit_code = -1;
-  std::string ausgabe;  // every byte the terminal got
-};
-
-// Runs kalmo with BILD=0 and the script on a pty of 80x25 until it ends
-// (killed after 60 s).
-TerminalLauf ImTerminal(const TempVerzeichnis& dir, const std::string& skript) {
+// The exit code of kalmo with BILD=0 and the script on a pty of 80x25, and
+// every byte the terminal got.
+std::pair<int, std::string> ImTerminal(const TempVerzeichnis& dir, const std::string& skript) {
   dir.Schreiben("test.skript", skript);
-  winsize ws{};
-  ws.ws_row = 25;
-  ws.ws_col = 80;
-  int herr = -1;
-  const pid_t pid = ::forkpty(&herr, nullptr, nullptr, &ws);
-  if (pid == 0) {
-    if (::chdir(dir.Pfad().c_str()) != 0) ::_exit(126);
-    ::setenv("KALMO_DISPLAY", "tty", 1);
-    ::setenv("TERM", "xterm", 1);
-    ::setenv("LC_ALL", "C.UTF-8", 1);
-    ::setenv("KALMO_PRN", "", 1);
-    ::setenv("XDG_CONFIG_HOME", dir.Datei("konfig").c_str(), 1);
-    ::setenv("KALMO_SCRIPT", dir.Datei("test.skript").c_str(), 1);
-    ::execl(KALMO_BINARY, KALMO_BINARY, "BILD=0", static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  TerminalLauf l;
-  const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  int status = 0;
-  bool beendet = false;
-  // Until the program has ended and the terminal holds nothing more.
-  while (std::chrono::steady_clock::now() < ende) {
-    if (!beendet && ::waitpid(pid, &status, WNOHANG) == pid) beendet = true;
-    pollfd fd{herr, POLLIN, 0};
-    const int bereit = ::poll(&fd, 1, 50);
-    ssize_t n = 0;
-    if (bereit > 0) {
-      char puffer[4096];
-      n = ::read(herr, puffer, sizeof puffer);
-      if (n > 0) l.ausgabe.append(puffer, static_cast<size_t>(n));
-    }
-    if (beendet && n <= 0) break;
-  }
-  if (!beendet) {
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, &status, 0);
-  }
-  ::close(herr);
-  l.exit_code = beendet && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return l;
+  KalmoAmPty k(dir, {{"KALMO_SCRIPT", dir.Datei("test.skript")}}, true, 80, 25, {"BILD=0"});
+  const int code = k.Ende(60000);
+  return {code, k.Ausgabe()};
 }
 
 TEST(AlarmBellE2e, AnUnacknowledgedAlarmRingsTheTerminalsBellOnlyWithTheBeepOn) {
@@ -81,12 +35,12 @@ TEST(AlarmBellE2e, AnUnacknowledgedAlarmRingsTheTerminalsBellOnlyWithTheBeepOn) 
     DemoKopieren(dir, 200);
     if (ton) dir.Schreiben("Kalmo.ini", "[Alarme]\nton = ja\n");
     const auto start = std::chrono::steady_clock::now();
-    const TerminalLauf l = ImTerminal(dir, skript);
+    const auto [exit_code, ausgabe] = ImTerminal(dir, skript);
     const auto dauer_s =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start)
             .count();
-    ASSERT_EQ(0, l.exit_code) << l.ausgabe;
-    const long glocken = std::count(l.ausgabe.begin(), l.ausgabe.end(), '\a');
+    ASSERT_EQ(0, exit_code) << ausgabe;
+    const long glocken = std::count(ausgabe.begin(), ausgabe.end(), '\a');
     Schirmfoto t;
     ASSERT_TRUE(t.Lesen(dir.Datei("t.png")));
     EXPECT_EQ(0u, TextZeile(t, 0, t.Hauptfarbe()).find("Alarmliste: "));

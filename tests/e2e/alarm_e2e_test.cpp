@@ -433,16 +433,8 @@ TEST(AlarmE2e, InARealTerminalTheListIsTextAndEnterAcknowledges) {
   dir.Schreiben("Kalmo.ini", "[Alarme]\nwarnungen = ja\n");
   WerteSchreiben(dir, {{kDruck, 50}, {kTemperatur, 390}});
   dir.Schreiben("test.skript", std::string(kNurWerteFile) + "key 1\n");
-  dir.Schreiben("lauf.sh", "cd '" + dir.Pfad() +
-                               "' || exit\n"
-                               "unset COLORTERM KALMO_TTY_GRAFIK DISPLAY WAYLAND_DISPLAY\n"
-                               "KALMO_DISPLAY=tty TERM=xterm-256color LC_ALL=C.UTF-8 "
-                               "KALMO_PRN= KALMO_SCRIPT=test.skript XDG_CONFIG_HOME=konfig '" +
-                               std::string(KALMO_BINARY) +
-                               "' 2>stderr.txt\n"
-                               "echo KALMO-ENDE $?\nexec sleep 600\n");
   // 60 rows: one for each 8-pixel row of text on the screen.
-  TmuxSitzung t(200, 60, "sh '" + dir.Datei("lauf.sh") + "'");
+  TmuxSitzung t(200, 60, TerminalLaufBefehl(dir));
   // The pressure's field shows its value on the overview: the alarms stand.
   ASSERT_TRUE(t.WartenAufText("50.0")) << t.Text();
   t.Tasten({"F7"});

@@ -113,4 +113,16 @@ void DemoWerteSchreiben(const TempVerzeichnis& dir, const std::map<int, double>&
   std::rename(dir.Datei("SimOut.neu").c_str(), dir.Datei("SimOut.Dat").c_str());
 }
 
+std::string TerminalLaufBefehl(const TempVerzeichnis& dir) {
+  dir.Schreiben("lauf.sh", "cd '" + dir.Pfad() +
+                               "' || exit\n"
+                               "unset COLORTERM KALMO_TTY_GRAFIK DISPLAY WAYLAND_DISPLAY\n"
+                               "KALMO_DISPLAY=tty TERM=xterm-256color LC_ALL=C.UTF-8 "
+                               "KALMO_PRN= KALMO_SCRIPT=test.skript XDG_CONFIG_HOME=konfig '" +
+                               std::string(KALMO_BINARY) +
+                               "' 2>stderr.txt\n"
+                               "echo KALMO-ENDE $?\nexec sleep 600\n");
+  return "sh '" + dir.Datei("lauf.sh") + "'";
+}
+
 }  // namespace kalmo::testhilfe

@@ -56,6 +56,12 @@ inline constexpr const char* kNurWerteFile = "waittext ins Men\nkey Alt+D\nkey w
 // running kalmo never reads half a file.
 void DemoWerteSchreiben(const TempVerzeichnis& dir, const std::map<int, double>& werte);
 
+// Writes lauf.sh into dir and gives the shell command that runs it: kalmo in
+// the terminal presenter (TERM=xterm-256color, no display, no printer) with
+// the script test.skript and its standard error in stderr.txt, then the line
+// "KALMO-ENDE <exit code>" and a long sleep, so that a tmux pane stays.
+std::string TerminalLaufBefehl(const TempVerzeichnis& dir);
+
 // Leaves the phase with Esc, waits for the menu bar and ends with F3.
 inline constexpr const char* kEscUndEnde = "key Esc\nwaittext Anzeigen\nkey F3\n";
 

@@ -14,7 +14,10 @@
 namespace kalmo::testhilfe {
 
 KalmoAmPty::KalmoAmPty(const TempVerzeichnis& dir, const Umgebung& umgebung, bool steuerterminal,
-                       int spalten, int zeilen) {
+                       int spalten, int zeilen, const std::vector<std::string>& worte) {
+  std::vector<const char*> argv{KALMO_BINARY};
+  for (const std::string& w : worte) argv.push_back(w.c_str());
+  argv.push_back(nullptr);
   winsize ws{};
   ws.ws_row = static_cast<unsigned short>(zeilen);
   ws.ws_col = static_cast<unsigned short>(spalten);
@@ -46,7 +49,7 @@ KalmoAmPty::KalmoAmPty(const TempVerzeichnis& dir, const Umgebung& umgebung, boo
         ::setenv(name.c_str(), wert.c_str(), 1);
       }
     }
-    ::execl(KALMO_BINARY, KALMO_BINARY, static_cast<char*>(nullptr));
+    ::execv(KALMO_BINARY, const_cast<char* const*>(argv.data()));
     ::_exit(127);
   }
   ::close(diener);
@@ -108,6 +111,7 @@ int KalmoAmPty::EndeStatus(int grenze_ms) {
     int status = 0;
     if (::waitpid(pid_, &status, WNOHANG) == pid_) {
       pid_ = 0;
+      if (herr_ >= 0) Warten("\x01\x02", 200);  // what it wrote last
       return status;
     }
   }

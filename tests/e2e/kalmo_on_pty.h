@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 #include "../support/run_kalmo.h"
 
@@ -17,9 +18,9 @@ class KalmoAmPty {
   // the variables of umgebung (an empty value unsets one). With
   // steuerterminal the pty becomes kalmo's controlling terminal (as in a
   // login), so closing it sends SIGHUP; without, kalmo only finds its
-  // reads and writes failing.
+  // reads and writes failing. worte are kalmo's command line.
   KalmoAmPty(const TempVerzeichnis& dir, const Umgebung& umgebung = {}, bool steuerterminal = true,
-             int spalten = 80, int zeilen = 25);
+             int spalten = 80, int zeilen = 25, const std::vector<std::string>& worte = {});
   // A process still running is killed.
   ~KalmoAmPty();
   KalmoAmPty(const KalmoAmPty&) = delete;
@@ -34,7 +35,8 @@ class KalmoAmPty {
   void Tippen(const std::string& bytes);
   // The master side goes away.
   void Schliessen();
-  // Waits for the end, reading the output meanwhile; the wait status, or -1
+  // Waits for the end, reading the output meanwhile and what is left after
+  // it; the wait status, or -1
   // when the process did not end in time by itself.
   int EndeStatus(int grenze_ms = 10000);
   // The exit code, -1 when the program did not exit by itself in time.

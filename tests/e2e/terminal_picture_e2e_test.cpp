@@ -108,15 +108,7 @@ class KalmoInTmux {
     DemoKopieren(dir_, 200, 300);
     DemoWerteSchreiben(dir_, kWerte);
     dir_.Schreiben("test.skript", skript);
-    dir_.Schreiben("lauf.sh", "cd '" + dir_.Pfad() +
-                                  "' || exit\n"
-                                  "unset COLORTERM KALMO_TTY_GRAFIK DISPLAY WAYLAND_DISPLAY\n"
-                                  "KALMO_DISPLAY=tty TERM=xterm-256color LC_ALL=C.UTF-8 "
-                                  "KALMO_PRN= KALMO_SCRIPT=test.skript XDG_CONFIG_HOME=konfig '" +
-                                  std::string(KALMO_BINARY) +
-                                  "' 2>stderr.txt\n"
-                                  "echo KALMO-ENDE $?\nexec sleep 600\n");
-    tmux_ = std::make_unique<TmuxSitzung>(spalten, zeilen, "sh '" + dir_.Datei("lauf.sh") + "'");
+    tmux_ = std::make_unique<TmuxSitzung>(spalten, zeilen, TerminalLaufBefehl(dir_));
   }
   const TmuxSitzung& T() const { return *tmux_; }
   const TempVerzeichnis& Dir() const { return dir_; }

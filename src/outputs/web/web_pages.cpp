@@ -7,6 +7,7 @@
 
 #include "cycle/value_output.h"
 #include "model/status_bits.h"
+#include "pictures/alarm_texts.h"
 
 namespace kalmo {
 namespace {
@@ -147,20 +148,6 @@ std::string Feld(const WebSicht& s, const KooSatz& koo, int j, const platform::F
     t += zeile(kz->Text, d, false);
   }
   return t + "</g>";
-}
-
-const char* ZustandText(AlarmZustand z) {
-  switch (z) {
-    case AlarmZustand::Unquittiert:
-      return "unquittiert";
-    case AlarmZustand::Quittiert:
-      return "quittiert";
-    case AlarmZustand::GegangenUnquittiert:
-      return "gegangen, unquittiert";
-    case AlarmZustand::Normal:
-      break;
-  }
-  return "normal";
 }
 
 std::string WertMitEinheit(const KuerzelSatz& kz, float wert) {
@@ -333,7 +320,7 @@ std::string AlarmeTabelle(const WebSicht& s) {
         e.zustand == AlarmZustand::Unquittiert || e.zustand == AlarmZustand::GegangenUnquittiert;
     std::string klasse = hoch ? "hoch" : "niedrig";
     if (offen) klasse += " unquittiert";
-    std::string zustand = ZustandText(e.zustand);
+    std::string zustand = AlarmZustandText(e.zustand, true);
     if (e.flattert) zustand += ", flattert";
     Zeile(&t, klasse,
           {ZeitText(e.kam_ms), HtmlText(kz->kks), HtmlText(kz->Text),
